@@ -1,0 +1,67 @@
+#include "app/fonts.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFont>
+#include <QFontDatabase>
+
+QString brandFontFamily;
+
+BrandFontRegistry::BrandFontRegistry(const QString &regularPath, const QString &boldPath)
+    : regularPath(regularPath)
+    , boldPath(boldPath)
+{
+}
+
+QString BrandFontRegistry::load()
+{
+    if (!registered) {
+        registered = true;
+        family = loadApplicationFont(regularPath);
+        loadApplicationFont(boldPath);
+    }
+    return family;
+}
+
+BrandFontRegistry &embeddedBrandFonts()
+{
+    static BrandFontRegistry fonts(QStringLiteral(":resources/KelvoraSans-Regular.otf"),
+                                   QStringLiteral(":resources/KelvoraSans-Bold.otf"));
+    return fonts;
+}
+
+QString loadApplicationFont(const QString &path)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    if (id < 0)
+        qWarning() << "Unable to load font from " << path;
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QString() : families.first();
+}
+
+QString loadBrandFonts()
+{
+    brandFontFamily = embeddedBrandFonts().load();
+    return brandFontFamily;
+}
+
+void applyDefaultFont(const QString &family)
+{
+    if (family.isEmpty())
+        return;
+    QFont font(family, 11);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    QApplication::setFont(font);
+}
+
+void setDefaultFont(BrandFontRegistry &fonts)
+{
+    brandFontFamily = fonts.load();
+    if (!brandFontFamily.isEmpty()) {
+        applyDefaultFont(brandFontFamily);
+        qInfo() << "Load/set default font:" << brandFontFamily;
+    } else {
+        qWarning() << "Unable to load/set the Kelvora font as default";
+    }
+}

@@ -1,0 +1,114 @@
+#include "app/workfiles.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir workDirectory(QDir::tempPath() + QStringLiteral("/upgrade_XXXXXX"));
+
+const QMap<WorkFile, QString> workFileNames = {
+#ifdef Q_OS_WIN
+    {DfuUtilExe, QStringLiteral("dfu-util.exe")},
+#else
+    {DfuUtilExe, QStringLiteral("dfu-util")},
+#endif
+    {FirmwareDfu, QStringLiteral("firmware.dfu")},
+    {FirmwareBin, QStringLiteral("firmware.bin")},
+    {UploadedFw, QStringLiteral("uploaded_FW.bin")},
+    {UploadedFwInfo, QStringLiteral("uploaded_FW_info.bin")},
+    {UploadedOtp, QStringLiteral("uploaded_OTP.bin")},
+};
+
+} // namespace
+
+QString workDirectoryPath()
+{
+    return workDirectory.path();
+}
+
+bool workDirectoryIsValid()
+{
+    return workDirectory.isValid();
+}
+
+QString workDirectoryErrorString()
+{
+    return workDirectory.errorString();
+}
+
+QString workFileName(WorkFile file)
+{
+    return workFileNames.value(file);
+}
+
+QString workFilePath(WorkFile file)
+{
+    return workDirectoryPath() + QLatin1Char('/') + workFileName(file);
+}
+
+QString dfuUtilPath()
+{
+    return workFilePath(DfuUtilExe);
+}
+
+bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll)
+{
+    if (!workDirectoryIsValid()) {
+        qInfo() << "Failed to create temporary directory:" << workDirectoryErrorString();
+        return false;
+    }
+    bool allCopied = true;
+    for (const WorkFile file : files) {
+        const QString name = workFileName(file);
+        if (QFile::copy(QStringLiteral(":resources/") + name, workFilePath(file))) {
+            qDebug() << "Extracted " << name;
+        } else {
+            qInfo() << "Failed to extract " << name;
+            allCopied = false;
+        }
+    }
+    return !requireAll || allCopied;
+}
+
+bool makeExecutable(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        qWarning() << "Failed to mark file (doesn't exist) as executable:" << path;
+        return false;
+    }
+    qDebug() << "Changing file permissions to make it executable:" << path;
+    return file.setPermissions(file.permissions() | QFileDevice::ExeUser | QFileDevice::ExeGroup
+                               | QFileDevice::ExeOther);
+}
+
+void removeFileIfExists(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        QFile::remove(path);
+}
+
+TextFileError::TextFileError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+QString TextFileError::message() const
+{
+    return QString::fromStdString(what());
+}
+
+QString readTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TextFileError(QStringLiteral("Couldn't open file: %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    const int nul = bytes.indexOf('\0');
+    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+}

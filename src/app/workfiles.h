@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+enum WorkFile {
+    DfuUtilExe = 0,
+    FirmwareDfu = 1,
+    FirmwareBin = 2,
+    UploadedFw = 3,
+    UploadedFwInfo = 4,
+    UploadedOtp = 5,
+};
+
+// The private temporary work directory of this process. It is created before main()
+// runs and removed with everything in it after main() returns.
+QString workDirectoryPath();
+bool workDirectoryIsValid();
+QString workDirectoryErrorString();
+
+QString workFileName(WorkFile file);
+QString workFilePath(WorkFile file);
+QString dfuUtilPath();
+
+// Copies the embedded files into the work directory, never overwriting one.
+bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll);
+bool makeExecutable(const QString &path);
+void removeFileIfExists(const QString &path);
+
+// Raised by readTextFile when the file cannot be opened.
+class TextFileError : public std::runtime_error
+{
+public:
+    explicit TextFileError(const QString &message);
+    QString message() const;
+};
+
+// The whole file as UTF-8 up to its first NUL byte.
+QString readTextFile(const QString &path);

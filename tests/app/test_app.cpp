@@ -1,0 +1,453 @@
+#include "app/appstate.h"
+#include "app/commandline.h"
+#include "app/fonts.h"
+#include "app/platform.h"
+#include "app/workfiles.h"
+
+#include "messagecapture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
+
+QByteArray resourceBytes(const QString &name)
+{
+    QFile file(QStringLiteral(":resources/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Starts the program headless with its own temporary directory.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString &tempDir, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), tempDir);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(appBinary, arguments);
+    }
+
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    bool waitForOutput(const QString &text, int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains(text)) {
+            if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(100);
+            output += QString::fromLocal8Bit(process.readAll());
+        }
+        return true;
+    }
+
+    bool terminate()
+    {
+        ::kill(pid_t(process.processId()), SIGTERM);
+        const bool finished = process.waitForFinished(20000);
+        output += QString::fromLocal8Bit(process.readAll());
+        return finished;
+    }
+
+    QTemporaryDir runtimeDir;
+    QProcess process;
+    QString output;
+};
+
+QStringList workDirectoriesIn(const QString &dir)
+{
+    return QDir(dir).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+    void commandLineErrorsEndTheProgram_data();
+    void commandLineErrorsEndTheProgram();
+    void programRunsHeadless_data();
+    void programRunsHeadless();
+    void instancesHaveTheirOwnWorkDirectory();
+
+    void extractWorkFiles();
+    void makeExecutable();
+    void removeFileIfExists();
+    void readTextFile();
+
+    void platformNames();
+
+    void fontsRegisterOnce();
+    void missingFontsKeepTheDefaultFont();
+    void emptyFamilyLeavesTheDefaultFont();
+
+    void carriedFirmwareImage();
+    void carriedDfuFileMatchesTheImage();
+    void carriedDfuFilePassesDfuSuffix();
+    void carriedBackgroundPicture();
+    void carriedLayoutFileKeepsItsLineEnds();
+};
+
+void TestApp::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("simulator");
+    QTest::addColumn<bool>("logWindow");
+    QTest::addColumn<QString>("debugLine");
+
+    const QString line = QStringLiteral("Initial value of 'simulator::use'=false, isSet('-s')=%1, isSet('-S')=%2");
+    QTest::addRow("no options") << QStringList{} << false << false << line.arg("false", "false");
+    QTest::addRow("-s") << QStringList{"-s"} << true << false << line.arg("true", "false");
+    QTest::addRow("-S") << QStringList{"-S"} << false << false << line.arg("false", "true");
+    QTest::addRow("-s -S") << QStringList{"-s", "-S"} << false << false << line.arg("true", "true");
+    QTest::addRow("-S -s") << QStringList{"-S", "-s"} << false << false << line.arg("true", "true");
+    QTest::addRow("-sl") << QStringList{"-sl"} << true << true << line.arg("true", "false");
+    QTest::addRow("-lS") << QStringList{"-lS"} << false << true << line.arg("false", "true");
+    QTest::addRow("--use-log-window") << QStringList{"--use-log-window"} << false << true
+                                      << line.arg("false", "false");
+    QTest::addRow("long names") << QStringList{"--use-simulator", "--no-use-simulator"} << false << false
+                                << line.arg("true", "true");
+    QTest::addRow("repeated -s") << QStringList{"-s", "-s", "--use-simulator"} << true << false
+                                 << line.arg("true", "false");
+}
+
+void TestApp::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, simulator);
+    QFETCH(bool, logWindow);
+    QFETCH(QString, debugLine);
+
+    simulator::use = false;
+    useLogWindow = false;
+    MessageCapture capture;
+    processCommandLine(QStringList{QStringLiteral("kelvora-upgrade-tool")} + arguments);
+
+    QCOMPARE(simulator::use, simulator);
+    QCOMPARE(useLogWindow, logWindow);
+    QCOMPARE(capture.texts(QtDebugMsg), QStringList{debugLine});
+}
+
+void TestApp::commandLineErrorsEndTheProgram_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addRow("--help") << QStringList{"--help"};
+    QTest::addRow("-h") << QStringList{"-h"};
+    QTest::addRow("unknown long option") << QStringList{"--verbose"};
+    QTest::addRow("unknown short option among known") << QStringList{"-sx"};
+    QTest::addRow("switch given a value") << QStringList{"--use-simulator=yes"};
+    QTest::addRow("version") << QStringList{"--version"};
+}
+
+void TestApp::commandLineErrorsEndTheProgram()
+{
+    QFETCH(QStringList, arguments);
+    QTemporaryDir temp;
+    ProgramRun run(temp.path(), arguments);
+    QVERIFY(run.process.waitForFinished(20000));
+    const QString output = QString::fromLocal8Bit(run.process.readAll());
+
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 1);
+    QVERIFY2(!output.contains(QStringLiteral("Will use")), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("Initial value")), qPrintable(output));
+    QVERIFY(workDirectoriesIn(temp.path()).isEmpty());
+}
+
+void TestApp::programRunsHeadless_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("runModeLine");
+
+    const QString real = QStringLiteral("Will use real device (i.e. no option 'use_simulator'.)");
+    const QString sim = QStringLiteral("Will use simulator (i.e. option 'use_simulator).");
+    QTest::addRow("no options") << QStringList{} << real;
+    QTest::addRow("-s") << QStringList{"-s"} << sim;
+    QTest::addRow("-S") << QStringList{"-S"} << real;
+    QTest::addRow("-s -S") << QStringList{"-s", "-S"} << real;
+    QTest::addRow("-l") << QStringList{"-l"} << real;
+    QTest::addRow("-sl") << QStringList{"-sl"} << sim;
+}
+
+void TestApp::programRunsHeadless()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, runModeLine);
+
+    QTemporaryDir temp;
+    ProgramRun run(temp.path(), arguments);
+    const QString platformLine = QStringLiteral("Compiled for platform (OS): Linux with 'DEBUG' not defined");
+    QVERIFY2(run.waitForOutput(platformLine), qPrintable(run.output));
+    QVERIFY2(run.output.contains(runModeLine), qPrintable(run.output));
+    QVERIFY(run.output.indexOf(runModeLine) < run.output.indexOf(platformLine));
+
+    QVERIFY(run.terminate());
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    QVERIFY2(run.output.contains(QStringLiteral("app.exec() returns:  0")), qPrintable(run.output));
+}
+
+void TestApp::instancesHaveTheirOwnWorkDirectory()
+{
+    QTemporaryDir temp;
+    ProgramRun first(temp.path(), {QStringLiteral("-s")});
+    ProgramRun second(temp.path(), {QStringLiteral("-s")});
+    QVERIFY(first.waitForOutput(QStringLiteral("Changing file permissions")));
+    QVERIFY(second.waitForOutput(QStringLiteral("Changing file permissions")));
+
+    const QStringList dirs = workDirectoriesIn(temp.path());
+    QCOMPARE(dirs.size(), 2);
+    for (const QString &dir : dirs) {
+        QVERIFY(QFileInfo::exists(temp.path() + "/" + dir + "/firmware.bin"));
+        QVERIFY(QFileInfo::exists(temp.path() + "/" + dir + "/dfu-util"));
+    }
+
+    QVERIFY(first.terminate());
+    QVERIFY(second.terminate());
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestApp::extractWorkFiles()
+{
+    QVERIFY(workDirectoryIsValid());
+    const QList<WorkFile> files{FirmwareDfu, FirmwareBin, DfuUtilExe};
+    {
+        MessageCapture capture;
+        QVERIFY(::extractWorkFiles(files, true));
+        QCOMPARE(capture.texts(QtDebugMsg), (QStringList{QStringLiteral("Extracted  \"firmware.dfu\""),
+                                                         QStringLiteral("Extracted  \"firmware.bin\""),
+                                                         QStringLiteral("Extracted  \"dfu-util\"")}));
+        QCOMPARE(capture.texts(QtInfoMsg), QStringList());
+    }
+    QCOMPARE(QFileInfo(workFilePath(FirmwareBin)).size(), resourceBytes("firmware.bin").size());
+    QCOMPARE(workFilePath(FirmwareBin), workDirectoryPath() + "/firmware.bin");
+    {
+        MessageCapture capture;
+        QVERIFY(!::extractWorkFiles(files, true));
+        QCOMPARE(capture.texts(QtInfoMsg), (QStringList{QStringLiteral("Failed to extract  \"firmware.dfu\""),
+                                                        QStringLiteral("Failed to extract  \"firmware.bin\""),
+                                                        QStringLiteral("Failed to extract  \"dfu-util\"")}));
+        QCOMPARE(capture.texts(QtDebugMsg), QStringList());
+    }
+    QVERIFY(::extractWorkFiles(files, false));
+}
+
+void TestApp::makeExecutable()
+{
+    const QString missing = workDirectoryPath() + "/no-such-file";
+    {
+        MessageCapture capture;
+        QVERIFY(!::makeExecutable(missing));
+        QCOMPARE(capture.texts(QtWarningMsg),
+                 QStringList{"Failed to mark file (doesn't exist) as executable: \"" + missing + "\""});
+    }
+
+    ::extractWorkFiles({DfuUtilExe}, false);
+    QVERIFY(QFileInfo::exists(dfuUtilPath()));
+    MessageCapture capture;
+    QVERIFY(::makeExecutable(dfuUtilPath()));
+    QCOMPARE(capture.texts(QtDebugMsg),
+             QStringList{"Changing file permissions to make it executable: \"" + dfuUtilPath() + "\""});
+    const QFile::Permissions permissions = QFile::permissions(dfuUtilPath());
+    QVERIFY(permissions & QFileDevice::ExeUser);
+    QVERIFY(permissions & QFileDevice::ExeGroup);
+    QVERIFY(permissions & QFileDevice::ExeOther);
+
+    QProcess dfuUtil;
+    dfuUtil.start(dfuUtilPath(), {QStringLiteral("-V")});
+    QVERIFY(dfuUtil.waitForFinished());
+    QCOMPARE(dfuUtil.exitCode(), 0);
+    QVERIFY(dfuUtil.readAllStandardOutput().startsWith("dfu-util "));
+}
+
+void TestApp::removeFileIfExists()
+{
+    QTemporaryDir temp;
+    const QString dir = temp.path() + "/sub";
+    QVERIFY(QDir().mkdir(dir));
+    ::removeFileIfExists(dir);
+    QVERIFY(QFileInfo(dir).isDir());
+
+    ::removeFileIfExists(temp.path() + "/missing");
+
+    const QString file = temp.path() + "/stale.bin";
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("stale");
+    f.close();
+    ::removeFileIfExists(file);
+    QVERIFY(!QFileInfo::exists(file));
+}
+
+void TestApp::readTextFile()
+{
+    QTemporaryDir temp;
+    const QString path = temp.path() + "/text.json";
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("line one\r\nzwei \xc3\xbc\0after the NUL", 30));
+    f.close();
+    QCOMPARE(::readTextFile(path), QString::fromUtf8("line one\r\nzwei \xc3\xbc"));
+
+    const QString missing = temp.path() + "/missing.json";
+    try {
+        ::readTextFile(missing);
+        QFAIL("no error raised for a missing file");
+    } catch (const TextFileError &error) {
+        QCOMPARE(error.message(), "Couldn't open file: " + missing);
+    }
+}
+
+void TestApp::platformNames()
+{
+    QCOMPARE(platformName(Platform::Linux), QStringLiteral("Linux"));
+    QCOMPARE(platformName(Platform::MacOS), QStringLiteral("macOS"));
+    QCOMPARE(platformName(Platform::Windows), QStringLiteral("windows"));
+    QCOMPARE(platformName(Platform::Unknown), QStringLiteral("unknown"));
+    QCOMPARE(platformName(Platform(7)), QString());
+    QCOMPARE(compiledPlatform(), Platform::Linux);
+}
+
+void TestApp::fontsRegisterOnce()
+{
+    MessageCapture capture;
+    const QString family = loadBrandFonts();
+    QVERIFY(!family.isEmpty());
+    QCOMPARE(loadBrandFonts(), family);
+    QCOMPARE(brandFontFamily, family);
+    // Two files registered, and nothing more on the second call.
+    QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList{family});
+    QVERIFY(!QFontDatabase::applicationFontFamilies(1).isEmpty());
+    QVERIFY(QFontDatabase::applicationFontFamilies(2).isEmpty());
+
+    setDefaultFont();
+    QCOMPARE(capture.texts(QtInfoMsg), QStringList{"Load/set default font: \"" + family + "\""});
+    QVERIFY(QFontDatabase::applicationFontFamilies(2).isEmpty());
+    QLabel label(QStringLiteral("plain"));
+    QCOMPARE(label.font().family(), family);
+    QCOMPARE(label.font().pointSize(), 11);
+}
+
+void TestApp::missingFontsKeepTheDefaultFont()
+{
+    const QFont before = QApplication::font();
+    BrandFontRegistry missing(QStringLiteral("/nonexistent/regular.otf"), QStringLiteral("/nonexistent/bold.otf"));
+    MessageCapture capture;
+    setDefaultFont(missing);
+    QCOMPARE(capture.texts(QtWarningMsg),
+             (QStringList{QStringLiteral("Unable to load font from  \"/nonexistent/regular.otf\""),
+                          QStringLiteral("Unable to load font from  \"/nonexistent/bold.otf\""),
+                          QStringLiteral("Unable to load/set the Kelvora font as default")}));
+    QCOMPARE(brandFontFamily, QString());
+    QCOMPARE(QApplication::font(), before);
+}
+
+void TestApp::emptyFamilyLeavesTheDefaultFont()
+{
+    const QFont before = QApplication::font();
+    applyDefaultFont(QString());
+    QCOMPARE(QApplication::font(), before);
+}
+
+void TestApp::carriedFirmwareImage()
+{
+    const QByteArray image = resourceBytes("firmware.bin");
+    QCOMPARE(image.size(), 256 * 1024);
+    const auto word = [&image](int offset) {
+        return qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(image.constData() + offset));
+    };
+    QCOMPARE(word(428), 0x01234712u);
+    QCOMPARE(word(432), 0xFFFFFF8Cu);
+    QCOMPARE(word(0) & 0xFFFF0000u, 0x20000000u);
+    const quint32 reset = word(4);
+    QVERIFY(reset & 1u);
+    QVERIFY(reset >= 0x08000000u && reset < 0x08000000u + quint32(image.size()));
+}
+
+void TestApp::carriedDfuFileMatchesTheImage()
+{
+    const QByteArray dfu = resourceBytes("firmware.dfu");
+    const QByteArray image = resourceBytes("firmware.bin");
+    const auto word = [&dfu](int offset) {
+        return qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(dfu.constData() + offset));
+    };
+    QVERIFY(dfu.startsWith("DfuSe\x01"));
+    QCOMPARE(int(word(6)), dfu.size());
+    QCOMPARE(dfu.at(10), char(1));
+    QCOMPARE(dfu.mid(11, 6), QByteArray("Target"));
+    QCOMPARE(dfu.at(17), char(0));
+    QCOMPARE(word(11 + 274 - 4), 1u);
+    QCOMPARE(word(11 + 274), 0x08000000u);
+    QCOMPARE(int(word(11 + 274 + 4)), image.size());
+    QCOMPARE(dfu.mid(11 + 274 + 8, image.size()), image);
+    const QByteArray suffix = dfu.right(16);
+    QCOMPARE(suffix.mid(2, 4), QByteArray("\x11\xdf\x83\x04", 4));
+    QCOMPARE(suffix.mid(6, 6), QByteArray("\x1a\x01UFD\x10", 6));
+}
+
+void TestApp::carriedDfuFilePassesDfuSuffix()
+{
+    const QString dfuSuffix = QStandardPaths::findExecutable(QStringLiteral("dfu-suffix"));
+    if (dfuSuffix.isEmpty())
+        QSKIP("dfu-suffix (Debian package dfu-util) is not installed");
+    QTemporaryDir temp;
+    const QString path = temp.path() + "/firmware.dfu";
+    QVERIFY(QFile::copy(QStringLiteral(":resources/firmware.dfu"), path));
+
+    QProcess check;
+    check.start(dfuSuffix, {QStringLiteral("-c"), path});
+    QVERIFY(check.waitForFinished());
+    const QByteArray output = check.readAllStandardOutput() + check.readAllStandardError();
+    QVERIFY2(check.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("Vendor ID:\t0x0483") && output.contains("Product ID:\t0xDF11"), output.constData());
+}
+
+void TestApp::carriedBackgroundPicture()
+{
+    QImage picture;
+    QVERIFY(picture.loadFromData(resourceBytes("background.jpg"), "JPG"));
+    QVERIFY(picture.width() >= 665 && picture.height() >= 517);
+    // The light-grey texts stand on the upper part: it must be dark.
+    const QRgb sample = picture.pixel(picture.width() / 10, picture.height() / 10);
+    QVERIFY(qGray(sample) < 80);
+}
+
+void TestApp::carriedLayoutFileKeepsItsLineEnds()
+{
+    const QByteArray layout = resourceBytes("settings_GUI.json");
+    QVERIFY(layout.contains("\r\n"));
+    QCOMPARE(layout.count("\n"), layout.count("\r\n"));
+}
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"
