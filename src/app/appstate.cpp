@@ -5,4 +5,6 @@ bool use = false;
 }
 
 bool useLogWindow = false;
+QPointer<LogWindow> logWindow;
+QPointer<MainWindow> mainWindow;
 AppConfig appConfig;

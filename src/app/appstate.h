@@ -4,12 +4,8 @@
 
 #include <QPointer>
 
-#include <memory>
-
 class LogWindow;
 class MainWindow;
-class SM_A;
-class SM_B;
 
 namespace simulator {
 // Run dfu-util commands against the simulator script instead of a real device.
@@ -19,6 +15,4 @@ extern bool use;
 extern bool useLogWindow;
 extern QPointer<LogWindow> logWindow;
 extern QPointer<MainWindow> mainWindow;
-extern std::unique_ptr<SM_A> sm_A;
-extern std::unique_ptr<SM_B> sm_B;
 extern AppConfig appConfig;
