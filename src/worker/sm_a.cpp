@@ -1,0 +1,245 @@
+#include "worker/sm_a.h"
+
+#include "app/workfiles.h"
+#include "device/otpinfo.h"
+#include "device/producttypes.h"
+#include "dfu/dfulist.h"
+#include "dfu/dfuoperations.h"
+#include "flow/emptyotpupgrade.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+
+SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath,
+           const QString &uploadedFwPath, QObject *parent)
+    : QThread(parent),
+      firmwareDfuPath(firmwareDfuPath),
+      firmwareBinPath(firmwareBinPath),
+      uploadedFwPath(uploadedFwPath)
+{
+    qDebug() << "SM_A created";
+}
+
+SM_A::~SM_A()
+{
+    requestStop();
+    qDebug() << "SM_A: Waiting in dtor";
+    wait();
+}
+
+void SM_A::setRequest(int value)
+{
+    QMutexLocker locker(&mutex);
+    request = value;
+}
+
+int SM_A::currentRequest() const
+{
+    QMutexLocker locker(&mutex);
+    return request;
+}
+
+void SM_A::requestStop()
+{
+    QMutexLocker locker(&mutex);
+    stopFlag = true;
+}
+
+bool SM_A::isStopRequested() const
+{
+    QMutexLocker locker(&mutex);
+    return stopFlag;
+}
+
+DeviceInfo SM_A::deviceInfoSnapshot() const
+{
+    QMutexLocker locker(&mutex);
+    return deviceInfo;
+}
+
+void SM_A::storeDeviceInfo(const DeviceInfo &info)
+{
+    QMutexLocker locker(&mutex);
+    deviceInfo = info;
+    request = NoRequest;
+}
+
+int SM_A::takeRequest()
+{
+    QMutexLocker locker(&mutex);
+    const int taken = request;
+    if (taken == DownloadRequest || taken == VerifyRequest)
+        request = NoRequest;
+    return taken;
+}
+
+void SM_A::run()
+{
+    for (;;) {
+        emit sig_A0_entered();
+        lastSerial.clear();
+        emit sig_A1_entered();
+        if (isStopRequested())
+            return;
+        storeDeviceInfo(DeviceInfo());
+        emit sig_NoDevConn();
+        if (firstCycle)
+            firstCycle = false;
+        else
+            msleep(scanPauseMs);
+        if (scanConnectedDevice() == ScanEnd::Stop)
+            return;
+    }
+}
+
+// Lists devices until the cycle has to start again: while one known device stays
+// connected, this polls it and serves the requests.
+SM_A::ScanEnd SM_A::scanConnectedDevice()
+{
+    for (;;) {
+        emit sig_A2_entered();
+        emit sig_scanning();
+        const DfuDeviceList list = listDfuDevices();
+        if (list.status != 0 || list.serials.size() != 1)
+            return ScanEnd::NewCycle;
+        if (list.serials.first() != lastSerial) {
+            if (!readNewDevice(list.serials.first())) {
+                waitForFaultyDeviceToGo();
+                return ScanEnd::NewCycle;
+            }
+            emit sig_DevConn();
+        }
+        emit sig_A4_entered();
+        if (isStopRequested())
+            return ScanEnd::Stop;
+        msleep(pollPauseMs);
+        switch (takeRequest()) {
+        case DownloadRequest:
+            download();
+            return ScanEnd::NewCycle;
+        case VerifyRequest:
+            verify();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool SM_A::readNewDevice(const QString &serial)
+{
+    emit sig_readingInfo();
+    emit sig_NoDevConn();
+    lastSerial = serial;
+    DeviceInfo info;
+    const DfuRunResult res = readDeviceInfo(info);
+    storeDeviceInfo(info);
+    if (res.exitCode == 0)
+        return true;
+    emit sig_DeviceError(res.output);
+    return false;
+}
+
+// A device that could not be read is not read again while it stays the only one
+// listed; a stop request ends the wait too, so that shutdown never hangs on it.
+void SM_A::waitForFaultyDeviceToGo()
+{
+    emit sig_A7_entered();
+    emit sig_scanning();
+    DfuDeviceList list;
+    do {
+        if (isStopRequested())
+            return;
+        msleep(pollPauseMs);
+        list = listDfuDevices();
+    } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
+}
+
+void SM_A::download()
+{
+    emit sig_A5_entered();
+    emit sig_FwDownloading();
+    downloadFirmware(firmwareBinPath);
+    emit sig_FwDownloaded();
+}
+
+void SM_A::verify()
+{
+    emit sig_A6_entered();
+    emit sig_FwUploading();
+    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath);
+    qDebug() << (matches ? "Uploaded FW matches" : "Uploaded FW does not match");
+    if (matches)
+        emit sig_FwUploadedMatches();
+    else
+        emit sig_FwUploadedDiffers();
+}
+
+DfuRunResult SM_A::readDeviceInfo(DeviceInfo &r)
+{
+    const QString otpPath = workFilePath(UploadedOtp);
+    removeFileIfExists(otpPath);
+    DfuRunResult res = runDfuCommand(UploadOtp, {otpPath});
+    if (res.exitCode != 0)
+        return res;
+
+    r.otp = readOtpInfoFile(otpPath);
+    if (r.otp.blank)
+        qInfo().noquote() << res.output << "OTP is blank.\n";
+    r.valid = true;
+    r.device_type = r.otp.product.type;
+    qInfo() << otpInfoText(r.otp);
+
+    r.fw = readFirmwareInfoFromDevice();
+    if (r.fw.product.type == r.otp.product.type
+        || (r.otp.blank && empty_otp_upgrade_allowed())) {
+        r.FW_revision = r.fw.revision;
+        qInfo().noquote() << deviceInfoText(r);
+        qInfo().noquote() << fwInfoText(r.fw);
+    } else {
+        res.output += QStringLiteral("FW assumed invalid because of product type mismatch.")
+                      + QStringLiteral("\nOTP contains") + productInfoText(r.otp.product)
+                      + QStringLiteral("\nwhereas FW contains\n") + fwInfoText(r.fw);
+        qInfo().noquote() << res.output;
+        r.fw.valid = false;
+    }
+    return res;
+}
+
+void SM_A::addDebugConnections()
+{
+    qInfo() << "SM_A: Adding connections to show debug output (state transitions)";
+    struct DebugSignal
+    {
+        void (SM_A::*signal)();
+        const char *name;
+        bool quietAfter;
+    };
+    static const DebugSignal debugSignals[] = {
+        {&SM_A::sig_NoDevConn, "NoDevConn", true},
+        {&SM_A::sig_scanning, "scanning", true},
+        {&SM_A::sig_readingInfo, "readingInfo", false},
+        {&SM_A::sig_DevConn, "DevConn", false},
+        {&SM_A::sig_FwDownloading, "FwDownloading", false},
+        {&SM_A::sig_FwDownloaded, "FwDownloaded", false},
+        {&SM_A::sig_FwUploading, "FwUploading", false},
+        {&SM_A::sig_FwUploadedDiffers, "FwUploadedDiffers", false},
+        {&SM_A::sig_FwUploadedMatches, "FwUploadedMatches", false},
+    };
+    for (const DebugSignal &s : debugSignals) {
+        const QString name = QString::fromLatin1(s.name);
+        const bool quietAfter = s.quietAfter;
+        connect(this, s.signal, this, [this, name, quietAfter] { logSignal(name, quietAfter); },
+                Qt::DirectConnection);
+    }
+}
+
+// Runs on the worker thread. Repeated no-device and scanning lines are dropped until
+// something else happens, so an idle tool does not flood the log.
+void SM_A::logSignal(const QString &name, bool quietAfter)
+{
+    const bool repetitive = name == QLatin1String("NoDevConn") || name == QLatin1String("scanning");
+    if (!debugQuiet || !repetitive)
+        qDebug() << QStringLiteral("SM_A: /sig_%1").arg(name);
+    debugQuiet = quietAfter;
+}

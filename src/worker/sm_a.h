@@ -1,0 +1,91 @@
+#pragma once
+
+#include "device/deviceinfo.h"
+#include "dfu/dfurunner.h"
+
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+// The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
+// newly connected device, and writes or verifies the firmware when asked to. Its loop
+// passes the states A0 to A7, each announced by a signal; the GUI thread reads the
+// device record and sets requests only through the locked accessors below.
+class SM_A : public QThread
+{
+    Q_OBJECT
+
+public:
+    enum Request { NoRequest = 0, DownloadRequest = 1, VerifyRequest = 2 };
+
+    SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath,
+         const QString &uploadedFwPath, QObject *parent = nullptr);
+    ~SM_A() override;
+
+    void setRequest(int value);
+    int currentRequest() const;
+    void requestStop();
+    bool isStopRequested() const;
+    DeviceInfo deviceInfoSnapshot() const;
+
+    void addDebugConnections();
+
+    // Reads the OTP area and the firmware info block of the one connected device into r.
+    // On a failed OTP read r is left as it was and the run's result is returned.
+    DfuRunResult readDeviceInfo(DeviceInfo &r);
+
+signals:
+    void sig_NoDevConn();
+    void sig_DevConn();
+    void sig_scanning();
+    void sig_readingInfo();
+    void sig_DeviceError(QString message);
+    void sig_FwDownloading();
+    void sig_FwDownloaded();
+    void sig_FwUploading();
+    void sig_FwUploadedDiffers();
+    void sig_FwUploadedMatches();
+    void sig_A0_entered();
+    void sig_A1_entered();
+    void sig_A2_entered();
+    void sig_A3_entered();
+    void sig_A4_entered();
+    void sig_A5_entered();
+    void sig_A6_entered();
+    void sig_A7_entered();
+
+protected:
+    void run() override;
+    // Replaces the shared device record and drops any pending request, since a request
+    // belongs to the device the state machine saw when it asked.
+    void storeDeviceInfo(const DeviceInfo &info);
+
+private:
+    enum class ScanEnd { NewCycle, Stop };
+
+    ScanEnd scanConnectedDevice();
+    bool readNewDevice(const QString &serial);
+    void waitForFaultyDeviceToGo();
+    int takeRequest();
+    void download();
+    void verify();
+    void logSignal(const QString &name, bool quietAfter);
+
+    DeviceInfo deviceInfo;
+    QString firmwareDfuPath;
+    QString firmwareBinPath;
+    QString uploadedFwPath;
+    QString lastSerial;
+    int request = NoRequest;
+
+public:
+    int scanPauseMs = 200;
+    int pollPauseMs = 200;
+
+private:
+    bool stopFlag = false;
+    mutable QMutex mutex;
+    // Touched only by the worker thread once it runs.
+    bool firstCycle = true;
+    bool debugQuiet = false;
+};
