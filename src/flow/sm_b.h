@@ -1,0 +1,58 @@
+#pragma once
+
+#include "device/deviceinfo.h"
+
+#include <QPointer>
+#include <QStateMachine>
+
+class QState;
+class SM_A;
+
+// The upgrade flow in the GUI thread: turns the worker's reports into the states B1 to
+// B9, offers the upgrade when the connected device may take the carried firmware, and
+// passes the user's request on to the worker. It never touches a widget; the window
+// reacts to its signals.
+class SM_B : public QStateMachine
+{
+    Q_OBJECT
+
+public:
+    SM_B(SM_A *worker, quint8 desiredType, const QString &desiredRevision);
+    ~SM_B() override;
+
+    void addDebugConnections();
+
+    // The device accepted when B1 was last left; the default record while in B1.
+    DeviceInfo connectedDevice;
+
+signals:
+    void sig_UpgradeImpossible();
+    void sig_UpgradePossible();
+    void sig_DifferingRevision();
+    void sig_DoDownload();
+    void sig_UploadingVerifying();
+    void sig_FwMatches();
+    void sig_FwDiffers();
+    void sig_DeviceConnected();
+    void sig_InvalidProduct();
+
+public slots:
+    void do_download();
+
+private:
+    QState *addNamedState(const QString &name);
+    void addTransitions();
+    void connectActions();
+    void requestFromWorker(int request);
+    void acceptConnectedDevice();
+
+    QPointer<SM_A> worker;
+    QState *B1;
+    QState *B2;
+    QState *B3;
+    QState *B4;
+    QState *B6;
+    QState *B7;
+    QState *B8;
+    QState *B9;
+};

@@ -1,0 +1,344 @@
+#include "flow/sm_b.h"
+#include "worker/sm_a.h"
+
+#include "messagecapture.h"
+#include "stdoutcapture.h"
+
+#include <QCoreApplication>
+#include <QState>
+#include <QtTest>
+
+namespace {
+
+const QString stateB1 = QStringLiteral("B1: No (DFU-SE) dev. conn.");
+const QString stateB2 = QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev.");
+const QString stateB3 = QStringLiteral("B3: Upgrading FW");
+const QString stateB4 = QStringLiteral("B4: Uploading and verifying FW");
+const QString stateB6 = QStringLiteral("B6: FW in dev. matches");
+const QString stateB7 = QStringLiteral("B7: FW in dev. differs");
+const QString stateB8 = QStringLiteral("B8: Invalid (DFU-SE) dev. conn.");
+const QString stateB9 = QStringLiteral("B9: Conn. to (DFU-SE) dev. with Empty OTP.");
+
+// A worker that never runs: the test sets its device record and emits its signals.
+class ScriptedWorker : public SM_A
+{
+public:
+    ScriptedWorker() : SM_A(QString(), QString(), QString()) {}
+    using SM_A::storeDeviceInfo;
+};
+
+DeviceInfo deviceRecord(bool valid, int type, bool blank, const QString &revision)
+{
+    DeviceInfo info;
+    info.valid = valid;
+    info.device_type = quint8(type);
+    info.otp.product.type = quint8(type);
+    info.otp.valid = valid && !blank;
+    info.otp.blank = blank;
+    info.FW_revision = revision;
+    return info;
+}
+
+QString activeStates(const QStateMachine &machine)
+{
+    QStringList names;
+    for (const QAbstractState *state : machine.configuration())
+        names << state->objectName();
+    return names.join(QLatin1Char('|'));
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString signalLine(const char *name)
+{
+    return quoted(QStringLiteral("SM_B: /sig_") + QLatin1String(name));
+}
+
+QString enteredLine(const QString &state)
+{
+    return quoted(QStringLiteral("SM_B: entered ") + state);
+}
+
+// What the machine logs, with its diagnostic connections, when it enters a state.
+QStringList entryLines(const QString &state)
+{
+    if (state == stateB1)
+        return {signalLine("UpgradeImpossible"), enteredLine(stateB1)};
+    if (state == stateB2)
+        return {signalLine("UpgradePossible"), signalLine("DifferingRevision"), enteredLine(stateB2)};
+    if (state == stateB4)
+        return {signalLine("UploadingVerifying"), enteredLine(stateB4)};
+    if (state == stateB6)
+        return {signalLine("FwMatches"), enteredLine(stateB6)};
+    if (state == stateB7)
+        return {signalLine("UpgradePossible"), signalLine("FwDiffers"), enteredLine(stateB7)};
+    if (state == stateB8)
+        return {signalLine("InvalidProduct"), enteredLine(stateB8)};
+    if (state == stateB9)
+        return {signalLine("UpgradeImpossible"), signalLine("DifferingRevision")};
+    return {enteredLine(state)};
+}
+
+QString guardLine(int desiredType, bool valid, int deviceType)
+{
+    return QStringLiteral("device_has_valid_type(%1): valid %2, device_type: %3")
+        .arg(desiredType)
+        .arg(valid ? 1 : 0)
+        .arg(deviceType);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+enum class Event { DoDownload, NoDevConn, FwUploadedMatches, FwUploadedDiffers };
+
+// A started machine over a scripted worker, carrying firmware of type 140 revision D3
+// unless told otherwise.
+struct Flow
+{
+    explicit Flow(int desiredType = 140, const QString &desiredRevision = QStringLiteral("D3"))
+        : machine(&worker, quint8(desiredType), desiredRevision)
+    {
+    }
+
+    bool start()
+    {
+        QSignalSpy started(&machine, &QStateMachine::started);
+        machine.start();
+        return started.wait() || started.count() == 1;
+    }
+
+    void connectDevice(const DeviceInfo &info)
+    {
+        worker.storeDeviceInfo(info);
+        emit worker.sig_DevConn();
+        settle();
+    }
+
+    void send(Event event)
+    {
+        switch (event) {
+        case Event::DoDownload:
+            machine.do_download();
+            break;
+        case Event::NoDevConn:
+            emit worker.sig_NoDevConn();
+            break;
+        case Event::FwUploadedMatches:
+            emit worker.sig_FwUploadedMatches();
+            break;
+        case Event::FwUploadedDiffers:
+            emit worker.sig_FwUploadedDiffers();
+            break;
+        }
+        settle();
+    }
+
+    // Brings a started machine from B1 to the given state the way the worker would.
+    void driveTo(const QString &state)
+    {
+        capturedStdoutLines([&] {
+            if (state == stateB2 || state == stateB3)
+                connectDevice(deviceRecord(true, 140, false, QStringLiteral("D2")));
+            if (state == stateB3)
+                send(Event::DoDownload);
+            if (state == stateB4 || state == stateB6 || state == stateB7)
+                connectDevice(deviceRecord(true, 140, false, QStringLiteral("D3")));
+            if (state == stateB6)
+                send(Event::FwUploadedMatches);
+            if (state == stateB7)
+                send(Event::FwUploadedDiffers);
+            if (state == stateB8)
+                connectDevice(deviceRecord(true, 4, false, QStringLiteral("A1")));
+            if (state == stateB9)
+                connectDevice(deviceRecord(false, 0, true, QString()));
+        });
+    }
+
+    ScriptedWorker worker;
+    SM_B machine;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Event)
+
+class TestFlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startEntersB1();
+    void deviceConnection_data();
+    void deviceConnection();
+    void transitions_data();
+    void transitions();
+};
+
+void TestFlow::startEntersB1()
+{
+    Flow flow;
+    flow.machine.addDebugConnections();
+    QSignalSpy impossible(&flow.machine, &SM_B::sig_UpgradeImpossible);
+    QSignalSpy possible(&flow.machine, &SM_B::sig_UpgradePossible);
+    MessageCapture log;
+    QVERIFY(flow.start());
+    settle();
+
+    QCOMPARE(impossible.count(), 1);
+    QCOMPARE(possible.count(), 0);
+    QCOMPARE(activeStates(flow.machine), stateB1);
+    QCOMPARE(log.texts(), entryLines(stateB1));
+    QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceInfoText(DeviceInfo()));
+}
+
+void TestFlow::deviceConnection_data()
+{
+    QTest::addColumn<int>("desiredType");
+    QTest::addColumn<QString>("desiredRevision");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QString>("revision");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("guardLines");
+    QTest::addColumn<int>("request");
+
+    const QString d3 = QStringLiteral("D3");
+    QTest::addRow("blank OTP, unread record") << 140 << d3 << false << 0 << true << QString() << stateB9 << 0 << 0;
+    QTest::addRow("blank OTP, wrong type") << 140 << d3 << true << 4 << true << QString() << stateB9 << 0 << 0;
+    QTest::addRow("blank OTP, carried firmware") << 140 << d3 << true << 140 << true << d3 << stateB9 << 0 << 0;
+    QTest::addRow("other product") << 140 << d3 << true << 4 << false << QStringLiteral("A1") << stateB8 << 1 << 0;
+    QTest::addRow("unknown product") << 140 << d3 << true << 0 << false << QString() << stateB8 << 1 << 0;
+    QTest::addRow("older revision") << 140 << d3 << true << 140 << false << QStringLiteral("D2") << stateB2 << 2 << 0;
+    QTest::addRow("revision in other case") << 140 << d3 << true << 140 << false << QStringLiteral("d3") << stateB2 << 2 << 0;
+    QTest::addRow("firmware not trusted") << 140 << d3 << true << 140 << false << QString() << stateB2 << 2 << 0;
+    QTest::addRow("carried revision") << 140 << d3 << true << 140 << false << d3 << stateB4 << 3 << 2;
+    QTest::addRow("record reset before handled") << 140 << d3 << false << 0 << false << QString() << stateB1 << 2 << 0;
+    QTest::addRow("unread record of the right type") << 140 << d3 << false << 140 << false << d3 << stateB1 << 2 << 0;
+    QTest::addRow("other carried firmware") << 4 << QStringLiteral("B1") << true << 4 << false << QStringLiteral("B1") << stateB4 << 3 << 2;
+    QTest::addRow("other carried firmware, type 140 device") << 4 << QStringLiteral("B1") << true << 140 << false << QStringLiteral("B1") << stateB8 << 1 << 0;
+}
+
+void TestFlow::deviceConnection()
+{
+    QFETCH(int, desiredType);
+    QFETCH(QString, desiredRevision);
+    QFETCH(bool, valid);
+    QFETCH(int, type);
+    QFETCH(bool, blank);
+    QFETCH(QString, revision);
+    QFETCH(QString, target);
+    QFETCH(int, guardLines);
+    QFETCH(int, request);
+
+    Flow flow(desiredType, desiredRevision);
+    flow.machine.addDebugConnections();
+    QSignalSpy connected(&flow.machine, &SM_B::sig_DeviceConnected);
+    QVERIFY(flow.start());
+    settle();
+    MessageCapture log;
+    const DeviceInfo record = deviceRecord(valid, type, blank, revision);
+
+    const QStringList printed = capturedStdoutLines([&] { flow.connectDevice(record); });
+
+    QStringList expectedPrinted;
+    for (int i = 0; i < guardLines; ++i)
+        expectedPrinted << guardLine(desiredType, valid, type);
+    QCOMPARE(printed, expectedPrinted);
+    QCOMPARE(activeStates(flow.machine), target);
+    QCOMPARE(flow.worker.currentRequest(), request);
+    if (target == stateB1) {
+        QCOMPARE(connected.count(), 0);
+        QCOMPARE(log.texts(), QStringList());
+        QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceInfoText(DeviceInfo()));
+        return;
+    }
+    const QString deviceText = deviceInfoText(record);
+    QCOMPARE(connected.count(), 1);
+    QCOMPARE(log.texts(), QStringList({QStringLiteral("Device connected with:\n") + deviceText,
+                                       signalLine("DeviceConnected")})
+                              + entryLines(target));
+    QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceText);
+    QCOMPARE(flow.machine.connectedDevice.otp.blank, blank);
+}
+
+void TestFlow::transitions_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Event>("event");
+    QTest::addColumn<QString>("target");
+
+    const struct
+    {
+        const char *name;
+        Event event;
+    } events[] = {
+        {"do_download", Event::DoDownload},
+        {"NoDevConn", Event::NoDevConn},
+        {"FwUploadedMatches", Event::FwUploadedMatches},
+        {"FwUploadedDiffers", Event::FwUploadedDiffers},
+    };
+    const QMap<QPair<QString, Event>, QString> moves = {
+        {{stateB2, Event::DoDownload}, stateB3},
+        {{stateB2, Event::NoDevConn}, stateB1},
+        {{stateB3, Event::NoDevConn}, stateB1},
+        {{stateB4, Event::FwUploadedMatches}, stateB6},
+        {{stateB4, Event::FwUploadedDiffers}, stateB7},
+        {{stateB6, Event::NoDevConn}, stateB1},
+        {{stateB7, Event::DoDownload}, stateB3},
+        {{stateB7, Event::NoDevConn}, stateB1},
+        {{stateB8, Event::NoDevConn}, stateB1},
+        {{stateB9, Event::DoDownload}, stateB3},
+        {{stateB9, Event::NoDevConn}, stateB1},
+    };
+    for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
+        for (const auto &e : events) {
+            QTest::addRow("%s in %s", e.name, qPrintable(from.left(2)))
+                << from << e.event << moves.value({from, e.event}, from);
+        }
+    }
+}
+
+// Every state against every event that can reach it later than the device connection:
+// the listed moves happen, anything else leaves the state and the worker's request alone.
+void TestFlow::transitions()
+{
+    QFETCH(QString, from);
+    QFETCH(Event, event);
+    QFETCH(QString, target);
+
+    Flow flow;
+    flow.machine.addDebugConnections();
+    QVERIFY(flow.start());
+    flow.driveTo(from);
+    QCOMPARE(activeStates(flow.machine), from);
+    flow.worker.setRequest(SM_A::NoRequest);
+    QSignalSpy doDownload(&flow.machine, &SM_B::sig_DoDownload);
+    MessageCapture log;
+
+    flow.send(event);
+
+    QCOMPARE(activeStates(flow.machine), target);
+    QCOMPARE(doDownload.count(), event == Event::DoDownload ? 1 : 0);
+    const bool moved = target != from;
+    QCOMPARE(flow.worker.currentRequest(), moved && target == stateB3 ? int(SM_A::DownloadRequest)
+                                                                    : int(SM_A::NoRequest));
+    QStringList expected;
+    if (event == Event::DoDownload)
+        expected << signalLine("DoDownload");
+    if (moved)
+        expected << entryLines(target);
+    QCOMPARE(log.texts(), expected);
+    if (target == stateB1)
+        QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceInfoText(DeviceInfo()));
+}
+
+QTEST_MAIN(TestFlow)
+#include "test_flow.moc"
