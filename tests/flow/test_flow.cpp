@@ -1,7 +1,11 @@
+#include "app/workfiles.h"
+#include "device/fwinfo.h"
+#include "dfu/filecompare.h"
 #include "flow/sm_b.h"
 #include "worker/sm_a.h"
 
 #include "messagecapture.h"
+#include "simulatorsession.h"
 #include "stdoutcapture.h"
 
 #include <QCoreApplication>
@@ -179,6 +183,8 @@ private slots:
     void deviceConnection();
     void transitions_data();
     void transitions();
+    void wholeUpgrade_data();
+    void wholeUpgrade();
 };
 
 void TestFlow::startEntersB1()
@@ -338,6 +344,65 @@ void TestFlow::transitions()
     QCOMPARE(log.texts(), expected);
     if (target == stateB1)
         QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceInfoText(DeviceInfo()));
+}
+
+void TestFlow::wholeUpgrade_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<bool>("flashHoldsImage");
+
+    QTest::addRow("upgrade")
+        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true;
+    QTest::addRow("read-back differs")
+        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false;
+}
+
+// The worker and the machine together against the simulated device, wired the way the
+// program starts them, with the user's click as the only outside input.
+void TestFlow::wholeUpgrade()
+{
+    QFETCH(QString, config);
+    QFETCH(QStringList, path);
+    QFETCH(bool, flashHoldsImage);
+
+    if (!SimulatorSession::setUpProcess())
+        QSKIP("The simulator script or the carried firmware is missing");
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    const FW_Info &carried = desiredFwInfo();
+    QVERIFY(carried.valid);
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    worker.scanPauseMs = 20;
+    worker.pollPauseMs = 20;
+    SM_B machine(&worker, carried.product.type, carried.revision);
+    QStringList entered;
+    for (QState *state : machine.findChildren<QState *>())
+        connect(state, &QState::entered, state, [&entered, state] { entered << state->objectName(); });
+    QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
+    connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
+
+    // The guard lines are tested elsewhere; here they would only mix with the report.
+    bool offered = false;
+    bool ended = false;
+    capturedStdoutLines([&] {
+        machine.start();
+        offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
+        if (offered)
+            machine.do_download();
+        ended = offered && QTest::qWaitFor([&] { return activeStates(machine) == path.last(); }, 30000);
+    });
+    QVERIFY(offered);
+    QVERIFY2(ended, qPrintable(entered.join(QLatin1String(" -> "))));
+    machine.stop();
+    worker.requestStop();
+    QVERIFY(worker.wait(30000));
+
+    QCOMPARE(entered, path);
+    QCOMPARE(machine.connectedDevice.FW_revision, carried.revision);
+    QCOMPARE(simulator.flashStartsWith(workFilePath(FirmwareBin)), flashHoldsImage);
+    QCOMPARE(filesHaveSameContent(workFilePath(FirmwareBin), workFilePath(UploadedFw)), flashHoldsImage);
+    QCOMPARE(possible.count(), flashHoldsImage ? 1 : 2);
 }
 
 QTEST_MAIN(TestFlow)

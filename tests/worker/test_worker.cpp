@@ -1,0 +1,491 @@
+#include "app/workfiles.h"
+#include "device/deviceinfo.h"
+#include "device/otpinfo.h"
+#include "device/producttypes.h"
+#include "dfu/dfucommand.h"
+#include "dfu/dfuoperations.h"
+#include "dfu/dfurunner.h"
+#include "worker/sm_a.h"
+
+#include "messagecapture.h"
+#include "signalrecorder.h"
+#include "simulatorsession.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Generous bound for a few simulator runs on a busy machine; reached only on failure.
+constexpr int patienceMs = 30000;
+
+const QString cycleStart[] = {QStringLiteral("A0_entered"), QStringLiteral("A1_entered"),
+                              QStringLiteral("NoDevConn")};
+
+QString debugQuoted(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// The lines a device reading writes, without the runner's start and exit lines.
+QStringList readingLines(const MessageCapture &log)
+{
+    QStringList lines;
+    for (const QString &text : log.texts(QtInfoMsg)) {
+        if (!text.startsWith(QLatin1String("Start ")) && !text.startsWith(QLatin1String("Exit with")))
+            lines << text;
+    }
+    return lines;
+}
+
+QStringList workerDebugLines(const MessageCapture &log)
+{
+    return log.texts(QtDebugMsg).filter(QStringLiteral("\"SM_A: /sig_"));
+}
+
+// What the simulated device prints for an OTP read, taken from a run of our own.
+QString otpReadOutput()
+{
+    QTemporaryDir dir;
+    return runDfuCommand(UploadOtp, {dir.filePath(QStringLiteral("otp.bin"))}).output;
+}
+
+// Counts the device listings: the list command goes through a tiny wrapper that notes
+// each run in a file before it hands over to the simulator.
+class ListingCounter
+{
+public:
+    ListingCounter() : saved(dfuCommandTable[List])
+    {
+        const QString wrapper = dir.filePath(QStringLiteral("list.sh"));
+        QFile script(wrapper);
+        if (script.open(QIODevice::WriteOnly)) {
+            script.write("#!/bin/sh\necho >>\"" + countFile().toLocal8Bit() + "\"\nexec \""
+                         + saved.program.toLocal8Bit() + "\" \"$@\"\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        dfuCommandTable[List].program = wrapper;
+    }
+
+    ~ListingCounter() { dfuCommandTable[List] = saved; }
+
+    int count() const
+    {
+        QFile file(countFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+    }
+
+private:
+    QString countFile() const { return dir.filePath(QStringLiteral("listings")); }
+
+    QTemporaryDir dir;
+    DfuCommandLine saved;
+};
+
+// A worker over the simulated device with short pauses, and a record of its signals.
+struct Worker
+{
+    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20)
+        : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw))),
+          recorder(sm.get())
+    {
+        sm->scanPauseMs = scanPauseMs;
+        sm->pollPauseMs = pollPauseMs;
+    }
+
+    // A worker that ignores the stop request fails the test instead of hanging it.
+    ~Worker()
+    {
+        if (sm) {
+            sm->requestStop();
+            if (!sm->wait(patienceMs)) {
+                sm->terminate();
+                sm->wait();
+            }
+        }
+    }
+
+    int count(const char *name) const { return recorder.count(QLatin1String(name)); }
+
+    // The signals emitted after the first occurrence of the given one.
+    QStringList after(const char *name) const
+    {
+        const QStringList names = recorder.names();
+        const int at = names.indexOf(QLatin1String(name));
+        return at < 0 ? QStringList() : names.mid(at + 1);
+    }
+
+    std::unique_ptr<SM_A> sm;
+    SignalRecorder recorder;
+};
+
+bool isRepetitionOf(const QStringList &names, const QStringList &pattern)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i) != pattern.at(i % pattern.size()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestWorker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readDeviceInfo_data();
+    void readDeviceInfo();
+    void noDeviceToRead_data();
+    void noDeviceToRead();
+    void connectedDeviceIsReadOnce();
+    void replugReadsAgain();
+    void faultyDeviceIsNotReadAgain();
+    void stopping_data();
+    void stopping();
+    void download_data();
+    void download();
+    void verify_data();
+    void verify();
+    void staleRequestIsDropped_data();
+    void staleRequestIsDropped();
+};
+
+void TestWorker::initTestCase()
+{
+    if (!SimulatorSession::setUpProcess())
+        QSKIP("The simulator script or the carried firmware is missing");
+}
+
+void TestWorker::readDeviceInfo_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("deviceType");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<bool>("fwValid");
+    QTest::addColumn<QString>("revision");
+    // What the OTP decoder itself reports, before the worker's lines.
+    QTest::addColumn<QStringList>("decoderLines");
+
+    const QStringList none;
+    QTest::addRow("old firmware") << "old_firmware" << true << 140 << false << true << "D2" << none;
+    QTest::addRow("carried firmware") << "current_firmware" << true << 140 << false << true << "D3" << none;
+    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none;
+    QTest::addRow("unlisted OTP type")
+        << "unknown_type" << true << 0 << false << false << ""
+        << QStringList{"Unknown device type according to OTP info,  \"ProductInfo: unknown (254) [07 ff ff ff]\""};
+    QTest::addRow("firmware of another type") << "type_mismatch" << true << 140 << false << false << "" << none;
+    QTest::addRow("erased flash") << "erased_flash" << true << 140 << false << false << "" << none;
+    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none;
+    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none;
+}
+
+void TestWorker::readDeviceInfo()
+{
+    QFETCH(QString, config);
+    QFETCH(bool, valid);
+    QFETCH(int, deviceType);
+    QFETCH(bool, blank);
+    QFETCH(bool, fwValid);
+    QFETCH(QString, revision);
+    QFETCH(QStringList, decoderLines);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    const QString otpOutput = otpReadOutput();
+    const FW_Info deviceFw = readFirmwareInfoFromDevice();
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    MessageCapture log;
+
+    DeviceInfo r;
+    const DfuRunResult res = worker.readDeviceInfo(r);
+
+    QCOMPARE(res.exitCode == 0, valid);
+    QCOMPARE(r.valid, valid);
+    QCOMPARE(int(r.device_type), deviceType);
+    QCOMPARE(r.otp.blank, blank);
+    QCOMPARE(r.fw.valid, fwValid);
+    QCOMPARE(r.FW_revision, revision);
+    if (!valid) {
+        QCOMPARE(res.output, otpOutput);
+        QCOMPARE(readingLines(log), QStringList());
+        return;
+    }
+    QStringList expected = decoderLines;
+    if (blank)
+        expected << otpOutput + QStringLiteral(" OTP is blank.\n");
+    expected << debugQuoted(otpInfoText(r.otp));
+    if (fwValid) {
+        QCOMPARE(res.output, otpOutput);
+        expected << deviceInfoText(r) << fwInfoText(deviceFw);
+    } else {
+        const QString mismatch = otpOutput
+                                 + QStringLiteral("FW assumed invalid because of product type mismatch."
+                                                  "\nOTP contains")
+                                 + productInfoText(r.otp.product)
+                                 + QStringLiteral("\nwhereas FW contains\n") + fwInfoText(deviceFw);
+        QCOMPARE(res.output, mismatch);
+        expected << mismatch;
+    }
+    QCOMPARE(readingLines(log), expected);
+}
+
+void TestWorker::noDeviceToRead_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addRow("no device") << "none";
+    QTest::addRow("two devices") << "two_devices";
+    QTest::addRow("incomplete device") << "incomplete_device";
+}
+
+// Every pass starts a new cycle that is announced once in the log, and nothing is read.
+void TestWorker::noDeviceToRead()
+{
+    QFETCH(QString, config);
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    MessageCapture log;
+    Worker w;
+    w.sm->addDebugConnections();
+
+    w.sm->start();
+    QTRY_VERIFY_WITH_TIMEOUT(w.count("A0_entered") >= 4, patienceMs);
+    w.sm->requestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+
+    const QStringList names = w.recorder.names();
+    QVERIFY2(isRepetitionOf(names, {cycleStart[0], cycleStart[1], cycleStart[2],
+                                    QStringLiteral("A2_entered"), QStringLiteral("scanning")}),
+             qPrintable(names.join(QLatin1Char(' '))));
+    QCOMPARE(names.last(), cycleStart[1]);
+    QCOMPARE(workerDebugLines(log), QStringList{QStringLiteral("\"SM_A: /sig_NoDevConn\"")});
+}
+
+// The first cycle lists at once although the scan pause is long; the device is read once
+// and then only polled, and a stop request ends the thread within that poll pass.
+void TestWorker::connectedDeviceIsReadOnce()
+{
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    MessageCapture log;
+    Worker w(2 * patienceMs, 20);
+    w.sm->addDebugConnections();
+
+    w.sm->start();
+    QTRY_VERIFY_WITH_TIMEOUT(w.count("A4_entered") >= 4, patienceMs);
+    const int listingsAtStop = w.count("A2_entered");
+    w.sm->requestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+
+    const QStringList names = w.recorder.names();
+    const QStringList reading = {cycleStart[0], cycleStart[1], cycleStart[2],
+                                 QStringLiteral("A2_entered"), QStringLiteral("scanning"),
+                                 QStringLiteral("readingInfo"), QStringLiteral("NoDevConn"),
+                                 QStringLiteral("DevConn"), QStringLiteral("A4_entered")};
+    QCOMPARE(names.mid(0, reading.size()), reading);
+    const QStringList polling = names.mid(reading.size());
+    QVERIFY2(isRepetitionOf(polling, {QStringLiteral("A2_entered"), QStringLiteral("scanning"),
+                                      QStringLiteral("A4_entered")}),
+             qPrintable(polling.join(QLatin1Char(' '))));
+    QCOMPARE(names.last(), QStringLiteral("A4_entered"));
+    QVERIFY(w.count("A2_entered") <= listingsAtStop + 1);
+    QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D2"));
+    QCOMPARE(workerDebugLines(log),
+             QStringList({QStringLiteral("\"SM_A: /sig_NoDevConn\""),
+                          QStringLiteral("\"SM_A: /sig_readingInfo\""),
+                          QStringLiteral("\"SM_A: /sig_NoDevConn\""),
+                          QStringLiteral("\"SM_A: /sig_DevConn\""),
+                          QStringLiteral("\"SM_A: /sig_scanning\"")}));
+}
+
+void TestWorker::replugReadsAgain()
+{
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    Worker w;
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+
+    QVERIFY(simulator.prepare(QStringLiteral("none")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.after("DevConn").contains(cycleStart[0]), patienceMs);
+    QCOMPARE(w.sm->deviceInfoSnapshot().valid, false);
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 2, patienceMs);
+    QCOMPARE(w.count("readingInfo"), 2);
+    QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D2"));
+}
+
+// While the device that could not be read stays, the worker keeps listing without a
+// report; once it is gone a new cycle begins, and it is read again when it comes back.
+void TestWorker::faultyDeviceIsNotReadAgain()
+{
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("otp_read_fails")));
+    const QString failedOutput = otpReadOutput();
+    ListingCounter listings;
+    Worker w;
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.after("A7_entered"), QStringList{QStringLiteral("scanning")}, patienceMs);
+    QCOMPARE(w.recorder.deviceErrors(), QStringList{failedOutput});
+    QVERIFY(!failedOutput.isEmpty());
+    QCOMPARE(w.sm->deviceInfoSnapshot().valid, false);
+
+    const int listingsInWait = listings.count();
+    QTRY_VERIFY_WITH_TIMEOUT(listings.count() >= listingsInWait + 3, patienceMs);
+    QCOMPARE(w.after("A7_entered"), QStringList{QStringLiteral("scanning")});
+
+    QVERIFY(simulator.prepare(QStringLiteral("none")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.count("A0_entered") >= 2, patienceMs);
+    QCOMPARE(w.after("A7_entered").mid(0, 2), QStringList({QStringLiteral("scanning"), cycleStart[0]}));
+    QVERIFY(simulator.prepare(QStringLiteral("otp_read_fails")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.recorder.deviceErrors().size(), 2, patienceMs);
+    QCOMPARE(w.count("DevConn"), 0);
+}
+
+void TestWorker::stopping_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("waitFor");
+    QTest::addColumn<bool>("deleteWorker");
+
+    QTest::addRow("stop while a faulty device stays") << "otp_read_fails" << "A7_entered" << false;
+    QTest::addRow("delete while a faulty device stays") << "otp_read_fails" << "A7_entered" << true;
+    QTest::addRow("delete while connected") << "old_firmware" << "A4_entered" << true;
+    QTest::addRow("delete while no device") << "none" << "scanning" << true;
+}
+
+void TestWorker::stopping()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, waitFor);
+    QFETCH(bool, deleteWorker);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    Worker w;
+    w.sm->start();
+    QTRY_VERIFY_WITH_TIMEOUT(w.recorder.count(waitFor) >= 1, patienceMs);
+
+    if (!deleteWorker) {
+        w.sm->requestStop();
+        QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+        QVERIFY(w.sm->isStopRequested());
+        return;
+    }
+    MessageCapture log;
+    w.sm.reset();
+    QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("SM_A: Waiting in dtor")));
+    const QStringList names = w.recorder.names();
+    QVERIFY(names.last() == cycleStart[1] || names.last() == QLatin1String("A4_entered"));
+}
+
+void TestWorker::download_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("revisionAfter");
+
+    QTest::addRow("written") << "old_firmware" << "D3";
+    QTest::addRow("download fails") << "download_fails" << "D2";
+}
+
+// A download is always followed by a new cycle that reads the device afresh.
+void TestWorker::download()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, revisionAfter);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    Worker w;
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+    w.sm->setRequest(SM_A::DownloadRequest);
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 2, patienceMs);
+    const QStringList afterRequest = w.after("A5_entered");
+    QCOMPARE(afterRequest.mid(0, 5), QStringList({QStringLiteral("FwDownloading"), QStringLiteral("FwDownloaded"),
+                                                  cycleStart[0], cycleStart[1], cycleStart[2]}));
+    QCOMPARE(w.count("FwDownloading"), 1);
+    QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
+    QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, revisionAfter);
+}
+
+void TestWorker::verify_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("carried firmware") << "current_firmware" << "FwUploadedMatches" << "Uploaded FW matches";
+    QTest::addRow("old firmware") << "old_firmware" << "FwUploadedDiffers" << "Uploaded FW does not match";
+    QTest::addRow("erased flash") << "erased_flash" << "FwUploadedDiffers" << "Uploaded FW does not match";
+}
+
+// One outcome per request; the device stays connected and is not read again.
+void TestWorker::verify()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, outcome);
+    QFETCH(QString, line);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    MessageCapture log;
+    Worker w;
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+    w.sm->setRequest(SM_A::VerifyRequest);
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.after("FwUploading").count(QStringLiteral("A4_entered")) >= 3, patienceMs);
+    const QStringList afterRequest = w.after("A6_entered");
+    QCOMPARE(afterRequest.mid(0, 2), QStringList({QStringLiteral("FwUploading"), outcome}));
+    QCOMPARE(w.count("FwUploadedMatches") + w.count("FwUploadedDiffers"), 1);
+    QCOMPARE(w.count("readingInfo"), 1);
+    QVERIFY(!afterRequest.contains(cycleStart[0]));
+    QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
+    QCOMPARE(log.texts(QtDebugMsg).filter(QStringLiteral("Uploaded FW")), QStringList{line});
+}
+
+void TestWorker::staleRequestIsDropped_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("waitFor");
+
+    QTest::addRow("asked while no device") << "none" << "scanning";
+    QTest::addRow("asked while a faulty device stays") << "otp_read_fails" << "A7_entered";
+}
+
+// A request that reaches the worker while no device is accepted belongs to no device:
+// the next device read must not be written.
+void TestWorker::staleRequestIsDropped()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, waitFor);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    Worker w;
+    w.sm->start();
+    QTRY_VERIFY_WITH_TIMEOUT(w.recorder.count(waitFor) >= 1, patienceMs);
+    w.sm->setRequest(SM_A::DownloadRequest);
+    QVERIFY(simulator.prepare(QStringLiteral("current_firmware")));
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.after("DevConn").count(QStringLiteral("A4_entered")) >= 3, patienceMs);
+    QCOMPARE(w.count("FwDownloading"), 0);
+    QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
+}
+
+QTEST_MAIN(TestWorker)
+#include "test_worker.moc"
