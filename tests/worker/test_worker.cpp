@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace {
@@ -56,25 +58,31 @@ QString otpReadOutput()
     return runDfuCommand(UploadOtp, {dir.filePath(QStringLiteral("otp.bin"))}).output;
 }
 
-// Counts the device listings: the list command goes through a tiny wrapper that notes
-// each run in a file before it hands over to the simulator.
-class ListingCounter
+// The list command goes through a tiny wrapper that notes each run in a file and, while
+// a hold file exists, waits before it hands over to the simulator. So the test can count
+// listings and keep the worker inside a dfu-util run.
+class ListingWrapper
 {
 public:
-    ListingCounter() : saved(dfuCommandTable[List])
+    ListingWrapper() : saved(dfuCommandTable[List])
     {
         const QString wrapper = dir.filePath(QStringLiteral("list.sh"));
         QFile script(wrapper);
         if (script.open(QIODevice::WriteOnly)) {
-            script.write("#!/bin/sh\necho >>\"" + countFile().toLocal8Bit() + "\"\nexec \""
-                         + saved.program.toLocal8Bit() + "\" \"$@\"\n");
+            script.write("#!/bin/sh\necho >>\"" + countFile().toLocal8Bit() + "\"\n"
+                         "while [ -e \"" + holdFile().toLocal8Bit() + "\" ]; do sleep 0.01; done\n"
+                         "exec \"" + saved.program.toLocal8Bit() + "\" \"$@\"\n");
             script.close();
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
         dfuCommandTable[List].program = wrapper;
     }
 
-    ~ListingCounter() { dfuCommandTable[List] = saved; }
+    ~ListingWrapper()
+    {
+        release();
+        dfuCommandTable[List] = saved;
+    }
 
     int count() const
     {
@@ -82,8 +90,12 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
     }
 
+    bool hold() { return QFile(holdFile()).open(QIODevice::WriteOnly); }
+    void release() { QFile::remove(holdFile()); }
+
 private:
     QString countFile() const { return dir.filePath(QStringLiteral("listings")); }
+    QString holdFile() const { return dir.filePath(QStringLiteral("hold")); }
 
     QTemporaryDir dir;
     DfuCommandLine saved;
@@ -150,6 +162,7 @@ private slots:
     void connectedDeviceIsReadOnce();
     void replugReadsAgain();
     void faultyDeviceIsNotReadAgain();
+    void lockIsFreeDuringRuns();
     void stopping_data();
     void stopping();
     void download_data();
@@ -333,7 +346,7 @@ void TestWorker::faultyDeviceIsNotReadAgain()
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(QStringLiteral("otp_read_fails")));
     const QString failedOutput = otpReadOutput();
-    ListingCounter listings;
+    ListingWrapper listings;
     Worker w;
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.after("A7_entered"), QStringList{QStringLiteral("scanning")}, patienceMs);
@@ -351,6 +364,39 @@ void TestWorker::faultyDeviceIsNotReadAgain()
     QVERIFY(simulator.prepare(QStringLiteral("otp_read_fails")));
     QTRY_COMPARE_WITH_TIMEOUT(w.recorder.deviceErrors().size(), 2, patienceMs);
     QCOMPARE(w.count("DevConn"), 0);
+}
+
+// The state machine's calls must never wait for a dfu-util run: they are answered while
+// the worker is held inside a listing, and the stop request given then takes effect.
+void TestWorker::lockIsFreeDuringRuns()
+{
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    ListingWrapper listings;
+    Worker w;
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+    QVERIFY(listings.hold());
+    const int listingsBeforeHold = listings.count();
+    QTRY_VERIFY_WITH_TIMEOUT(listings.count() > listingsBeforeHold, patienceMs);
+
+    SM_A *worker = w.sm.get();
+    std::future<bool> calls = std::async(std::launch::async, [worker] {
+        worker->setRequest(SM_A::NoRequest);
+        const bool answered = worker->deviceInfoSnapshot().valid && worker->currentRequest() == SM_A::NoRequest;
+        worker->requestStop();
+        return answered && worker->isStopRequested();
+    });
+    const bool answeredInRun = QTest::qWaitFor(
+        [&calls] { return calls.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, patienceMs);
+    const bool stillInRun = !w.sm->isFinished();
+    listings.release();
+
+    QVERIFY(answeredInRun);
+    QVERIFY(stillInRun);
+    QVERIFY(calls.get());
+    QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+    QCOMPARE(w.recorder.names().last(), QStringLiteral("A4_entered"));
 }
 
 void TestWorker::stopping_data()
