@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class TestGui : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void carriedLayoutFile();
+    void labelReadingRules_data();
+    void labelReadingRules();
+    void circleReadingRules_data();
+    void circleReadingRules();
+    void documentShapes_data();
+    void documentShapes();
+    void labelLookup_data();
+    void labelLookup();
+    void loadGuiSettingsFromFile();
+    void labelTextForms_data();
+    void labelTextForms();
+    void settingsTextForm();
+
+    void progressBarTimings_data();
+    void progressBarTimings();
+    void progressBarRunEndsByItself();
+    void progressBarRestartsFromMinimum();
+    void installButton();
+    void circleGeometry_data();
+    void circleGeometry();
+    void circlePaintsARing();
+    void createCircles();
+};
