@@ -30,4 +30,23 @@ private slots:
     void circleGeometry();
     void circlePaintsARing();
     void createCircles();
+
+    void windowGeometry_data();
+    void windowGeometry();
+    void carriedLayoutWindow();
+    void labelCreation_data();
+    void labelCreation();
+    void revisionLabels_data();
+    void revisionLabels();
+    void labelFontsAndColours();
+    void circlesAreScaled();
+    void downloadMode_data();
+    void downloadMode();
+    void keys_data();
+    void keys();
+    void statusReactions_data();
+    void statusReactions();
+    void reactionsWithoutStatusLabel();
+    void missingStatusTextStopsTheProgram_data();
+    void missingStatusTextStopsTheProgram();
 };
