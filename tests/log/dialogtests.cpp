@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -143,6 +144,23 @@ void TestLog::hidingKeepsTheText()
 
     button(*dialog, "clear")->click();
     QCOMPARE(dialog->textView()->toPlainText(), QString());
+}
+
+void TestLog::windowShortcutWorksInTheDialog()
+{
+    QMainWindow mainWindow;
+    LogWindow window;
+    LogWindowDialog *dialog = window.dialog();
+    auto *shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), dialog, nullptr, nullptr,
+                                   Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, &window, [&] { window.toggle_visibility(&mainWindow); });
+
+    window.toggle_visibility(&mainWindow);
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // The dialog ignores key presses, but shortcuts come first.
+    QTest::keyClick(dialog->textView(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!dialog->isVisible());
 }
 
 void TestLog::save_data()

@@ -21,6 +21,7 @@ private slots:
     void dialogStartsHidden();
     void toggleVisibility();
     void hidingKeepsTheText();
+    void windowShortcutWorksInTheDialog();
     void save_data();
     void save();
     void saveToUnwritableTarget_data();
