@@ -464,10 +464,8 @@ void TestGui::missingStatusTextStopsTheProgram()
     QFETCH(QString, layout);
     QFETCH(bool, stops);
 
+    // The fixture inherits the test's platform (offscreen under ctest).
     QProcess fixture;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    fixture.setProcessEnvironment(environment);
     fixture.start(QStringLiteral(MAIN_WINDOW_FIXTURE), {layout});
     QVERIFY(fixture.waitForFinished());
 

@@ -124,10 +124,8 @@ void TestLog::fatalMessageAborts()
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, standardError);
 
+    // The fixture inherits the test's platform (offscreen under ctest).
     QProcess fixture;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    fixture.setProcessEnvironment(environment);
     fixture.start(QStringLiteral(FATAL_MESSAGE_FIXTURE), arguments);
     QVERIFY(fixture.waitForFinished());
 
