@@ -37,8 +37,8 @@ void Circle::paintEvent(QPaintEvent *)
 
 void createCircles(const QList<CircleSpec> &circles, QWidget *parent)
 {
-    for (const CircleSpec &spec : circles) {
-        auto *circle = new Circle(spec.center.x(), spec.center.y(), spec.radius, spec.pen_width, spec.color,
+    for (const CircleSpec &entry : circles) {
+        auto *circle = new Circle(entry.center.x(), entry.center.y(), entry.radius, entry.pen_width, entry.color,
                                   parent);
         circle->show();
     }
