@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then either starts the tool or runs every test.
+#   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
+#   tools/dev.sh test                  build everything and run the whole test suite
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build"
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(
+    cmake g++ make pkg-config
+    qtbase5-dev qtbase5-dev-tools
+    dfu-util fonts-inter
+    xvfb xauth xdotool x11-utils imagemagick
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+run_tool() {
+    configure_and_build "$build"
+    # A fresh demo device every time: installed firmware older than the carried one.
+    "$root/simulator/dfu-util_simulator.sh" --dfu-util-command setup_prepared_config old_firmware
+    exec "$build/src/kelvora-upgrade-tool" --use-simulator "$@"
+}
+
+run_tests() {
+    configure_and_build "$build"
+    (cd "$build" && ctest --output-on-failure)
+
+    # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+    cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
+    cmake --build "$build-asan" -j "$jobs" --target test_device
+    (cd "$build-asan" && ctest --output-on-failure -R '^test_device$')
+}
+
+case "${1:-}" in
+run)
+    shift
+    install_missing_packages
+    run_tool "$@"
+    ;;
+test)
+    install_missing_packages
+    run_tests
+    ;;
+*)
+    echo "usage: $0 run [options] | test" >&2
+    exit 64
+    ;;
+esac
