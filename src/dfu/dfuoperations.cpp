@@ -7,6 +7,15 @@
 
 #include <QDebug>
 
+FW_Info readFirmwareInfoFromDevice()
+{
+    const QString target = workFilePath(UploadedFwInfo);
+    removeFileIfExists(target);
+    if (runDfuCommand(UploadFwInfo, {target}).exitCode != 0)
+        return FW_Info();
+    return readFwInfoFile(target);
+}
+
 int uploadFirmware(const QString &target, int length)
 {
     // dfu-util refuses to overwrite, and a stale file must never pass for a fresh read.

@@ -4,7 +4,13 @@
 #include "dfu/dfulist.h"
 #include "dfu/filecompare.h"
 
+#include "device/fwinfo.h"
+
 #include <QString>
+
+// Reads the first 2048 bytes of flash and decodes their firmware info block; not valid
+// when the read fails.
+FW_Info readFirmwareInfoFromDevice();
 
 // Reads as many bytes of flash from 0x08000000 into the target file; the dfu-util exit code.
 int uploadFirmware(const QString &target, int length);

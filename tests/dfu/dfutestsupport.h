@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dfu/dfucommand.h"
+#include "dfu/dfurunner.h"
+
+#include <QString>
+#include <QStringList>
+
+// The shell script that stands in for dfu-util.
+inline QString fixtureProgram()
+{
+    return QStringLiteral(DFU_FIXTURE_PROGRAM);
+}
+
+inline void useFixture(DfuCommand command, const QStringList &arguments)
+{
+    dfuCommandTable[command] = {fixtureProgram(), arguments};
+}
+
+// Puts the process-wide runner settings back as they were when it was made.
+class DfuSettingsGuard
+{
+public:
+    DfuSettingsGuard()
+        : table(dfuCommandTable)
+        , directory(dfuToolDirectory)
+        , firstWaitMs(dfuFirstWaitMs)
+    {
+    }
+
+    ~DfuSettingsGuard()
+    {
+        dfuCommandTable = table;
+        dfuToolDirectory = directory;
+        dfuFirstWaitMs = firstWaitMs;
+    }
+
+    DfuSettingsGuard(const DfuSettingsGuard &) = delete;
+    DfuSettingsGuard &operator=(const DfuSettingsGuard &) = delete;
+
+private:
+    const QMap<int, DfuCommandLine> table;
+    const QString directory;
+    const int firstWaitMs;
+};
+
+// One function per test class; main() runs them all.
+int runDfuRunnerTests(int argc, char *argv[]);
+int runDfuListTests(int argc, char *argv[]);
+int runDfuOperationsTests(int argc, char *argv[]);
+int runSimulatorTests(int argc, char *argv[]);
+int runSimulatorScriptTests(int argc, char *argv[]);
