@@ -8,6 +8,7 @@ int dfuFirstWaitMs = 30000;
 
 namespace {
 
+// Cut explicitly: Qt 6's fromUtf8 would keep what follows a NUL.
 QString decodeOutput(const QByteArray &bytes)
 {
     const int nul = bytes.indexOf('\0');

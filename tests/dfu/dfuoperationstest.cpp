@@ -18,12 +18,6 @@ namespace {
 enum Operation { UploadFirmwareOperation, DownloadFirmwareOperation, ListOperation, VersionOperation,
                  OtpOperation, FirmwareInfoOperation, PreparedConfigOperation };
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QByteArray stringField(const QByteArray &text)
 {
     return text.leftJustified(32, '\0');

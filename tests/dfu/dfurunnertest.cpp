@@ -142,11 +142,8 @@ void DfuRunnerTest::programThatCannotStart()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString program = dir.filePath(QStringLiteral("dfu-util"));
-    if (existsWithoutPermission) {
-        QFile file(program);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\necho should not run\n");
-    }
+    if (existsWithoutPermission)
+        QVERIFY(writeFile(program, "#!/bin/sh\necho should not run\n"));
     dfuCommandTable[Version] = {program, {"-V"}};
 
     MessageCapture capture;
@@ -178,9 +175,7 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
     run->start();
     QTRY_VERIFY_WITH_TIMEOUT(capture.texts().contains(QStringLiteral("will wait again, forever")), 20000);
     QVERIFY(!run->isFinished());
-    QFile releaseFile(release);
-    QVERIFY(releaseFile.open(QIODevice::WriteOnly));
-    releaseFile.close();
+    QVERIFY(writeFile(release, QByteArray()));
     QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 20000);
 
     QCOMPARE(result.exitCode, 0);

@@ -3,6 +3,8 @@
 #include "dfu/dfucommand.h"
 #include "dfu/dfurunner.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,18 @@
 inline QString fixtureProgram()
 {
     return QStringLiteral(DFU_FIXTURE_PROGRAM);
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline void useFixture(DfuCommand command, const QStringList &arguments)

@@ -14,22 +14,6 @@
 
 #include <optional>
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
 // The simulator script run the way the tool runs it, in fast mode, from a folder whose
 // path has spaces, with its device in such a folder too.
 class SimulatorScriptTest : public QObject
