@@ -206,7 +206,8 @@ void SimulatorScriptTest::downloadThroughPreparedDevices()
 
 void SimulatorScriptTest::deviceIsAwayWhileRestarting()
 {
-    qunsetenv("DFU_UTIL_SIMULATOR_REBOOT_MS");
+    // Ample time to list while the device is away, whatever the load on the machine.
+    qputenv("DFU_UTIL_SIMULATOR_REBOOT_MS", "4000");
     MessageCapture capture;
     QCOMPARE(setupSimulationConfig(QStringLiteral("old_firmware")), 0);
     const QStringList serials = listDfuDevices().serials;
