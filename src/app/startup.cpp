@@ -6,6 +6,9 @@
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
 #include "device/fwinfo.h"
+#include "dfu/dfucommand.h"
+#include "dfu/dfuoperations.h"
+#include "dfu/simulator.h"
 #include "gui/installbutton.h"
 #include "gui/mainwindow.h"
 #include "log/logwindow.h"
@@ -62,9 +65,14 @@ void startApplication(QApplication &app)
         qInstallMessageHandler(logWindowMessageHandler);
 
     logRunModeLine();
+    if (simulator::use)
+        setupSimulator(false);
+    else
+        dfuToolDirectory = workDirectoryPath();
     logPlatformLine();
     extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
     makeExecutable(dfuUtilPath());
+    testDfuUtilExecution();
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;
