@@ -330,7 +330,7 @@ void TestWorker::replugReadsAgain()
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
 
     QVERIFY(simulator.prepare(QStringLiteral("none")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.after("DevConn").contains(cycleStart[0]), patienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.after("DevConn").contains(cycleStart[2]), patienceMs);
     QCOMPARE(w.sm->deviceInfoSnapshot().valid, false);
     QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
 
