@@ -8,6 +8,7 @@
 #include "flow/emptyotpupgrade.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QMutexLocker>
 
 SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath,
@@ -43,6 +44,7 @@ void SM_A::requestStop()
 {
     QMutexLocker locker(&mutex);
     stopFlag = true;
+    stopRequested.wakeAll();
 }
 
 bool SM_A::isStopRequested() const
@@ -85,11 +87,22 @@ void SM_A::run()
         emit sig_NoDevConn();
         if (firstCycle)
             firstCycle = false;
-        else
-            msleep(scanPauseMs);
+        else if (!pauseUnlessStopped(scanPauseMs))
+            return;
         if (scanConnectedDevice() == ScanEnd::Stop)
             return;
     }
+}
+
+// A stop request cuts a pause short, so that the owner's bounded wait at shutdown is
+// not used up by a sleeping thread. The wait releases the lock while it sleeps.
+bool SM_A::pauseUnlessStopped(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    QMutexLocker locker(&mutex);
+    while (!stopFlag && !deadline.hasExpired())
+        stopRequested.wait(&mutex, deadline);
+    return !stopFlag;
 }
 
 // Lists devices until the cycle has to start again: while one known device stays
@@ -110,9 +123,8 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
             emit sig_DevConn();
         }
         emit sig_A4_entered();
-        if (isStopRequested())
+        if (!pauseUnlessStopped(pollPauseMs))
             return ScanEnd::Stop;
-        msleep(pollPauseMs);
         switch (takeRequest()) {
         case DownloadRequest:
             download();
@@ -148,9 +160,8 @@ void SM_A::waitForFaultyDeviceToGo()
     emit sig_scanning();
     DfuDeviceList list;
     do {
-        if (isStopRequested())
+        if (!pauseUnlessStopped(pollPauseMs))
             return;
-        msleep(pollPauseMs);
         list = listDfuDevices();
     } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
 }

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 
 // The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
 // newly connected device, and writes or verifies the firmware when asked to. Its loop
@@ -63,6 +64,7 @@ protected:
 private:
     enum class ScanEnd { NewCycle, Stop };
 
+    bool pauseUnlessStopped(int ms);
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
@@ -85,6 +87,7 @@ public:
 private:
     bool stopFlag = false;
     mutable QMutex mutex;
+    QWaitCondition stopRequested;
     // Touched only by the worker thread once it runs.
     bool firstCycle = true;
     bool debugQuiet = false;

@@ -280,7 +280,7 @@ void TestWorker::noDeviceToRead()
     QVERIFY2(isRepetitionOf(names, {cycleStart[0], cycleStart[1], cycleStart[2],
                                     QStringLiteral("A2_entered"), QStringLiteral("scanning")}),
              qPrintable(names.join(QLatin1Char(' '))));
-    QCOMPARE(names.last(), cycleStart[1]);
+    QVERIFY(names.last() == cycleStart[1] || names.last() == cycleStart[2]);
     QCOMPARE(workerDebugLines(log), QStringList{QStringLiteral("\"SM_A: /sig_NoDevConn\"")});
 }
 
@@ -402,38 +402,49 @@ void TestWorker::lockIsFreeDuringRuns()
 void TestWorker::stopping_data()
 {
     QTest::addColumn<QString>("config");
+    QTest::addColumn<int>("pauseMs");
     QTest::addColumn<QString>("waitFor");
+    QTest::addColumn<int>("waitCount");
     QTest::addColumn<bool>("deleteWorker");
 
-    QTest::addRow("stop while a faulty device stays") << "otp_read_fails" << "A7_entered" << false;
-    QTest::addRow("delete while a faulty device stays") << "otp_read_fails" << "A7_entered" << true;
-    QTest::addRow("delete while connected") << "old_firmware" << "A4_entered" << true;
-    QTest::addRow("delete while no device") << "none" << "scanning" << true;
+    // Pauses far longer than the test's patience show that a stop request cuts them short.
+    const int longPause = 10 * patienceMs;
+    QTest::addRow("stop while a faulty device stays") << "otp_read_fails" << 20 << "A7_entered" << 1 << false;
+    QTest::addRow("stop in a faulty device's long wait") << "otp_read_fails" << longPause << "A7_entered" << 1 << false;
+    QTest::addRow("stop in a long poll pause") << "old_firmware" << longPause << "A4_entered" << 1 << false;
+    QTest::addRow("stop in a long scan pause") << "none" << longPause << "NoDevConn" << 2 << false;
+    QTest::addRow("delete while a faulty device stays") << "otp_read_fails" << 20 << "A7_entered" << 1 << true;
+    QTest::addRow("delete while connected") << "old_firmware" << 20 << "A4_entered" << 1 << true;
+    QTest::addRow("delete in a long poll pause") << "old_firmware" << longPause << "A4_entered" << 1 << true;
+    QTest::addRow("delete while no device") << "none" << 20 << "scanning" << 1 << true;
 }
 
 void TestWorker::stopping()
 {
     QFETCH(QString, config);
+    QFETCH(int, pauseMs);
     QFETCH(QString, waitFor);
+    QFETCH(int, waitCount);
     QFETCH(bool, deleteWorker);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
-    Worker w;
+    Worker w(pauseMs, pauseMs);
     w.sm->start();
-    QTRY_VERIFY_WITH_TIMEOUT(w.recorder.count(waitFor) >= 1, patienceMs);
+    QTRY_VERIFY_WITH_TIMEOUT(w.recorder.count(waitFor) >= waitCount, patienceMs);
 
-    if (!deleteWorker) {
+    MessageCapture log;
+    if (deleteWorker) {
+        w.sm.reset();
+        QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("SM_A: Waiting in dtor")));
+    } else {
         w.sm->requestStop();
         QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
-        QVERIFY(w.sm->isStopRequested());
-        return;
     }
-    MessageCapture log;
-    w.sm.reset();
-    QVERIFY(log.texts(QtDebugMsg).contains(QStringLiteral("SM_A: Waiting in dtor")));
     const QStringList names = w.recorder.names();
-    QVERIFY(names.last() == cycleStart[1] || names.last() == QLatin1String("A4_entered"));
+    QVERIFY2(names.last() == cycleStart[1] || names.last() == cycleStart[2]
+                 || names.last() == QLatin1String("A4_entered"),
+             qPrintable(names.last()));
 }
 
 void TestWorker::download_data()
