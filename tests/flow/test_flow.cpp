@@ -297,6 +297,7 @@ void TestFlow::transitions_data()
         {{stateB3, Event::NoDevConn}, stateB1},
         {{stateB4, Event::FwUploadedMatches}, stateB6},
         {{stateB4, Event::FwUploadedDiffers}, stateB7},
+        {{stateB4, Event::NoDevConn}, stateB1},
         {{stateB6, Event::NoDevConn}, stateB1},
         {{stateB7, Event::DoDownload}, stateB3},
         {{stateB7, Event::NoDevConn}, stateB1},

@@ -518,29 +518,33 @@ void TestWorker::staleRequestIsDropped_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("waitFor");
+    QTest::addColumn<int>("request");
 
-    QTest::addRow("asked while no device") << "none" << "scanning";
-    QTest::addRow("asked while a faulty device stays") << "otp_read_fails" << "A7_entered";
+    QTest::addRow("download asked while no device") << "none" << "scanning" << int(SM_A::DownloadRequest);
+    QTest::addRow("verify asked while no device") << "none" << "scanning" << int(SM_A::VerifyRequest);
+    QTest::addRow("download asked while a faulty device stays")
+        << "otp_read_fails" << "A7_entered" << int(SM_A::DownloadRequest);
 }
 
 // A request that reaches the worker while no device is accepted belongs to no device:
-// the next device read must not be written.
+// the next device read must be neither written nor verified.
 void TestWorker::staleRequestIsDropped()
 {
     QFETCH(QString, config);
     QFETCH(QString, waitFor);
+    QFETCH(int, request);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
     Worker w;
     w.sm->start();
     QTRY_VERIFY_WITH_TIMEOUT(w.recorder.count(waitFor) >= 1, patienceMs);
-    w.sm->setRequest(SM_A::DownloadRequest);
+    w.sm->setRequest(request);
     QVERIFY(simulator.prepare(QStringLiteral("current_firmware")));
 
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
     QTRY_VERIFY_WITH_TIMEOUT(w.after("DevConn").count(QStringLiteral("A4_entered")) >= 3, patienceMs);
-    QCOMPARE(w.count("FwDownloading"), 0);
+    QCOMPARE(w.count("FwDownloading") + w.count("FwUploading"), 0);
     QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
 }
 
