@@ -27,6 +27,12 @@ enum Status : uint8_t {
 
 enum Command : uint8_t { GetCommands = 0x00, SetAddress = 0x21, Erase = 0x41, ReadUnprotect = 0x92 };
 
+const char *const stateNames[] = {
+    "appIDLE", "appDETACH", "dfuIDLE", "dfuDNLOAD-SYNC", "dfuDNBUSY", "dfuDNLOAD-IDLE",
+    "dfuMANIFEST-SYNC", "dfuMANIFEST", "dfuMANIFEST-WAIT-RESET", "dfuUPLOAD-IDLE", "dfuERROR",
+};
+const char *const requestNames[] = {"DETACH", "DNLOAD", "UPLOAD", "GETSTATUS", "CLRSTATUS", "GETSTATE", "ABORT"};
+
 const int sectorCount = 12;
 
 std::string hex(uint32_t value)
@@ -64,9 +70,9 @@ int DfuseBootloader::request(uint8_t requestType, uint8_t request, uint16_t valu
                              unsigned char *data, uint16_t length)
 {
     const bool in = requestType & LIBUSB_ENDPOINT_IN;
+    const std::string name = request <= Abort ? requestNames[request] : "class request " + std::to_string(request);
     if (index != 0)
-        return refuse("class request " + std::to_string(request) + " to interface " + std::to_string(index),
-                      ErrStalledPacket);
+        return refuse(name + " to interface " + std::to_string(index), ErrStalledPacket);
     int result;
     if (!in && request == Dnload)
         result = download(value, data, length);
@@ -82,8 +88,8 @@ int DfuseBootloader::request(uint8_t requestType, uint8_t request, uint16_t valu
     } else if (!in && request == Abort)
         result = abort();
     else
-        result = refuse("class request " + std::to_string(request) + " (type " + std::to_string(requestType)
-                            + ") is not one a DFU-mode bootloader takes",
+        result = refuse(std::string(in ? "device-to-host " : "host-to-device ") + name
+                            + ", which a bootloader in DFU mode does not take",
                         ErrStalledPacket);
     saveState();
     return result;
@@ -92,7 +98,7 @@ int DfuseBootloader::request(uint8_t requestType, uint8_t request, uint16_t valu
 int DfuseBootloader::download(uint16_t block, const unsigned char *data, uint16_t length)
 {
     if (!inState({DfuIdle, DnloadIdle}))
-        return refuse("DNLOAD in DFU state " + std::to_string(dfuState), ErrStalledPacket);
+        return refuse("DNLOAD in state " + std::string(stateNames[dfuState]), ErrStalledPacket);
     if (block == 0)
         return command(data, length);
     if (block == 1)
@@ -167,7 +173,7 @@ int DfuseBootloader::write(uint16_t block, const unsigned char *data, uint16_t l
 int DfuseBootloader::upload(uint16_t block, unsigned char *data, uint16_t length)
 {
     if (!inState({DfuIdle, UploadIdle}))
-        return refuse("UPLOAD in DFU state " + std::to_string(dfuState), ErrStalledPacket);
+        return refuse("UPLOAD in state " + std::string(stateNames[dfuState]), ErrStalledPacket);
     if (block == 0) {
         const unsigned char commands[] = {GetCommands, SetAddress, Erase, ReadUnprotect};
         const uint16_t count = std::min<uint16_t>(length, sizeof commands);
@@ -227,7 +233,7 @@ int DfuseBootloader::getStatus(unsigned char *data, uint16_t length)
 int DfuseBootloader::clearStatus()
 {
     if (dfuState != DfuError)
-        return refuse("CLRSTATUS in DFU state " + std::to_string(dfuState), ErrStalledPacket);
+        return refuse("CLRSTATUS in state " + std::string(stateNames[dfuState]), ErrStalledPacket);
     dfuState = DfuIdle;
     status = Ok;
     return 0;
@@ -236,7 +242,7 @@ int DfuseBootloader::clearStatus()
 int DfuseBootloader::abort()
 {
     if (!inState({DfuIdle, DnloadSync, DnloadIdle, ManifestSync, UploadIdle}))
-        return refuse("ABORT in DFU state " + std::to_string(dfuState), ErrStalledPacket);
+        return refuse("ABORT in state " + std::string(stateNames[dfuState]), ErrStalledPacket);
     dfuState = DfuIdle;
     return 0;
 }
