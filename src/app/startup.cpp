@@ -5,6 +5,7 @@
 #include "app/fonts.h"
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
+#include "device/fwinfo.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -19,6 +20,11 @@ void startApplication(QApplication &app)
     logPlatformLine();
     extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
     makeExecutable(dfuUtilPath());
+
+    const FW_Info &desired = desiredFwInfo();
+    qInfo() << "Desired (embedded)" << desired;
+    appConfig.desiredType = desired.product.type;
+    appConfig.desiredRevision = desired.revision;
     connectApplicationSignals(app);
 }
 
