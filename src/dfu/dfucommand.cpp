@@ -1,0 +1,26 @@
+#include "dfu/dfucommand.h"
+
+namespace {
+
+DfuCommandLine dfuUtil(const QStringList &arguments)
+{
+    DfuCommandLine line;
+    line.arguments = arguments;
+    return line;
+}
+
+} // namespace
+
+// "-d 0483" matches the bootloader whatever its product id: dfu-util applies a vendor-only
+// filter to run-time devices, and a DFU-mode device is listed in any case.
+QMap<int, DfuCommandLine> dfuCommandTable = {
+    {Version, dfuUtil({"-V"})},
+    {List, dfuUtil({"-d", "0483", "-l"})},
+    {UploadOtp, dfuUtil({"-d", "0483", "-a", "2", "-s", "0x1FFF7800:512", "-U"})},
+    {UploadFwInfo, dfuUtil({"-d", "0483", "-a", "0", "-s", "0x08000000:2048", "-U"})},
+    {UploadFw, dfuUtil({"-d", "0483", "-a", "0"})},
+    {DownloadFw, dfuUtil({"-d", "0483", "-a", "0", "-s", "0x08000000:leave", "-D"})},
+    {SetupPreparedConfig, dfuUtil({})},
+};
+
+QString dfuToolDirectory;

@@ -1,0 +1,70 @@
+#include "dfu/dfulist.h"
+
+#include "dfu/dfurunner.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace {
+
+// dfu-util prints one line per alternate setting of each DFU interface:
+// Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path="1-2", alt=0,
+// name="@Internal Flash  /0x08000000/04*016Kg,01*064Kg,07*128Kg", serial="377936813435"
+// "Found Runtime:" lines and other products or releases are not the bootloader.
+const QRegularExpression &listLinePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^Found DFU: \\[0483:df11\\] ver=2200"));
+    return pattern;
+}
+
+const QRegularExpression &serialPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("serial=\"([0-9a-fA-F]+)\""));
+    return pattern;
+}
+
+DfuListResult classify(int serialCount, int matchedLines)
+{
+    if (serialCount == 0)
+        return no_dfu_device;
+    if (serialCount > 1)
+        return multiple_dfu_devices;
+    return matchedLines == 4 ? one_dfu_device : invalid_dfu_device;
+}
+
+} // namespace
+
+DfuListParse parseDfuList(const QString &output)
+{
+    DfuListParse parse;
+    int matchedLines = 0;
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (!listLinePattern().match(line).hasMatch())
+            continue;
+        const QRegularExpressionMatch serial = serialPattern().match(line);
+        if (!serial.hasMatch()) {
+            qDebug() << line;
+            parse.result = no_dfu_device;
+            return parse;
+        }
+        ++matchedLines;
+        if (parse.serials.isEmpty() || parse.serials.last() != serial.captured(1))
+            parse.serials << serial.captured(1);
+    }
+    parse.serialCount = parse.serials.size();
+    parse.result = classify(parse.serialCount, matchedLines);
+    return parse;
+}
+
+DfuDeviceList listDfuDevices()
+{
+    DfuDeviceList list;
+    const DfuRunResult run = runDfuCommand(List);
+    if (run.exitCode != 0)
+        return list;
+    const DfuListParse parse = parseDfuList(run.output);
+    list.status = parse.result == one_dfu_device ? 0 : 1;
+    list.serials = parse.serials;
+    return list;
+}

@@ -1,0 +1,65 @@
+#include "dfu/dfuoperations.h"
+
+#include "app/platform.h"
+#include "app/workfiles.h"
+#include "dfu/dfurunner.h"
+#include "dfu/filecompare.h"
+
+#include <QDebug>
+
+FW_Info readFirmwareInfoFromDevice()
+{
+    const QString target = workFilePath(UploadedFwInfo);
+    removeFileIfExists(target);
+    if (runDfuCommand(UploadFwInfo, {target}).exitCode != 0)
+        return FW_Info();
+    return readFwInfoFile(target);
+}
+
+int uploadFirmware(const QString &target, int length)
+{
+    // dfu-util refuses to overwrite, and a stale file must never pass for a fresh read.
+    removeFileIfExists(target);
+    const QStringList range = {QStringLiteral("-s"), QStringLiteral("0x08000000:%1").arg(length),
+                               QStringLiteral("-U"), target};
+    return runDfuCommand(UploadFw, range).exitCode;
+}
+
+int downloadFirmware(const QString &image)
+{
+    return runDfuCommand(DownloadFw, {image}).exitCode;
+}
+
+bool verifyFirmware(const QString &reference, const QString &upload)
+{
+    const int length = fileSizeOrMinusOne(reference);
+    if (length <= 0)
+        return false;
+    if (uploadFirmware(upload, length) != 0)
+        return false;
+    return filesHaveSameContent(reference, upload);
+}
+
+QString expectedDfuUtilVersionText()
+{
+    return QStringLiteral("dfu-util 0.11\n"
+                          "\n"
+                          "Copyright 2005-2009 Weston Schmidt, Harald Welte and OpenMoko Inc.\n"
+                          "Copyright 2010-2021 Tormod Volden and Stefan Schmidt\n"
+                          "This program is Free Software and has ABSOLUTELY NO WARRANTY\n"
+                          "Please report bugs to http://sourceforge.net/p/dfu-util/tickets/\n"
+                          "\n");
+}
+
+bool testDfuUtilExecution()
+{
+    const DfuRunResult run = runDfuCommand(Version);
+    QString output = run.output;
+    if (compiledPlatform() == Platform::Windows)
+        output.remove(QLatin1Char('\r'));
+    const bool asExpected = output == expectedDfuUtilVersionText();
+    const bool ok = run.exitCode == 0;
+    qInfo() << "Result of execution test: status was" << (ok ? "ok" : "bad") << "and output:"
+            << (asExpected ? QStringLiteral("as expected") : output);
+    return ok && asExpected;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Every device operation; the list parser and the file helpers come with it.
+#include "dfu/dfulist.h"
+#include "dfu/filecompare.h"
+
+#include "device/fwinfo.h"
+
+#include <QString>
+
+// Reads the first 2048 bytes of flash and decodes their firmware info block; not valid
+// when the read fails.
+FW_Info readFirmwareInfoFromDevice();
+
+// Reads as many bytes of flash from 0x08000000 into the target file; the dfu-util exit code.
+int uploadFirmware(const QString &target, int length);
+
+// Writes the raw image to flash at 0x08000000 and lets the device leave DFU mode.
+int downloadFirmware(const QString &image);
+
+// True only when the device's flash was read back and equals the reference file.
+bool verifyFirmware(const QString &reference, const QString &upload);
+
+// What the carried dfu-util prints for -V.
+QString expectedDfuUtilVersionText();
+
+// Runs the configured dfu-util once and logs whether it printed the expected version.
+bool testDfuUtilExecution();

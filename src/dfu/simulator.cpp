@@ -1,0 +1,40 @@
+#include "dfu/simulator.h"
+
+#include "dfu/dfurunner.h"
+
+#include <QDebug>
+
+void setupSimulator(bool fastProgress)
+{
+    setupSimulatorCommand(List, QStringLiteral("list"), fastProgress);
+    setupSimulatorCommand(Version, QStringLiteral("version"), fastProgress);
+    setupSimulatorCommand(UploadOtp, QStringLiteral("upload_OTP"), fastProgress);
+    setupSimulatorCommand(UploadFwInfo, QStringLiteral("upload_FW"), fastProgress);
+    setupSimulatorCommand(UploadFw, QStringLiteral("upload_FW"), fastProgress);
+    setupSimulatorCommand(DownloadFw, QStringLiteral("download_FW"), fastProgress);
+    setupSimulatorCommand(SetupPreparedConfig, QStringLiteral("setup_prepared_config"), fastProgress);
+}
+
+void setupSimulatorCommand(DfuCommand command, const QString &word, bool fastProgress)
+{
+    DfuCommandLine &entry = dfuCommandTable[command];
+    entry.program = simulatorScriptPath(QStringLiteral("dfu-util_simulator.sh"));
+    QStringList arguments = {QStringLiteral("--dfu-util-command"), word};
+    if (fastProgress)
+        arguments << QStringLiteral("--fast-progress");
+    entry.arguments = arguments + entry.arguments;
+}
+
+QString simulatorScriptPath(const QString &name)
+{
+    static const QString directory = QStringLiteral(UPGRADE_SIMULATOR_DIR);
+    return directory + QLatin1Char('/') + name;
+}
+
+int setupSimulationConfig(const QString &configName)
+{
+    const int exitCode = runDfuCommand(SetupPreparedConfig, {configName}).exitCode;
+    if (exitCode != 0)
+        qInfo() << "Failed to setup simulation config " << configName << "with code" << exitCode;
+    return exitCode;
+}

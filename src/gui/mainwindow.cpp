@@ -1,0 +1,301 @@
+#include "gui/mainwindow.h"
+
+#include "app/appconfig.h"
+#include "app/platform.h"
+#include "device/deviceinfo.h"
+#include "device/producttypes.h"
+#include "gui/circle.h"
+#include "gui/guisettings.h"
+#include "gui/installbutton.h"
+#include "gui/progressbar.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// Set once, by the first label with a font size.
+double labelFontScale = 0;
+
+int roundHalfUp(double value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+QString modelName(const DeviceInfo &device)
+{
+    return productModelName(device.otp.product);
+}
+
+// Sizes are font pixel sizes at 110 DPI, scaled to the screen's physical DPI.
+void setLabelFont(QLabel *label, const LabelSpec &entry)
+{
+    if (!entry.font.isEmpty())
+        label->setFont(QFont(entry.font));
+    if (entry.size <= 0)
+        return;
+    if (labelFontScale == 0) {
+        labelFontScale = QGuiApplication::primaryScreen()->physicalDotsPerInch() / 110;
+        if (compiledPlatform() == Platform::Windows)
+            labelFontScale *= 1.3;
+    }
+    QFont font = label->font();
+    font.setPixelSize(qMax(int(entry.size * labelFontScale), 1));
+    label->setFont(font);
+}
+
+} // namespace
+
+MainWindow::MainWindow(AppConfig *config, double scale, QWidget *parent)
+    : QMainWindow(parent)
+    , config(config)
+    , windowScale(scale)
+{
+    auto *central = new QWidget(this);
+    setStyleSheet(QStringLiteral(
+        "QMainWindow { border-image:url(\"://resources/background.jpg\") 0 0 0 0 stretch stretch; }"));
+    setCentralWidget(central);
+    applyGeometry();
+    download = false;
+    emit downloadModeChanged();
+    connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
+}
+
+MainWindow::~MainWindow() = default;
+
+double MainWindow::screenScale()
+{
+    if (compiledPlatform() == Platform::MacOS)
+        return 1.0;
+    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 96.0;
+}
+
+double MainWindow::scale() const
+{
+    return windowScale;
+}
+
+bool MainWindow::downloadMode() const
+{
+    return download;
+}
+
+InstallButton *MainWindow::installButton() const
+{
+    return button;
+}
+
+ProgressBar *MainWindow::progressBar() const
+{
+    return bar;
+}
+
+QLabel *MainWindow::statusLabel() const
+{
+    return status;
+}
+
+void MainWindow::applyGeometry()
+{
+    setFixedSize(int(665 * windowScale), int(517 * windowScale));
+    const QSize size(roundHalfUp(665 * windowScale), roundHalfUp(517 * windowScale));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
+                                    QGuiApplication::primaryScreen()->geometry()));
+    move(pos() + QPoint(0, roundHalfUp(50 * windowScale)));
+
+    const QRect buttonRect(int(207 * windowScale), int(417 * windowScale), int(250 * windowScale),
+                           int(40 * windowScale));
+    if (button)
+        button->setGeometry(buttonRect);
+    if (bar) {
+        bar->setGeometry(buttonRect);
+        bar->hide();
+    }
+}
+
+void MainWindow::createLabels(bool simulatorMode)
+{
+    show();
+    for (const LabelSpec &entry : config->gui.labels) {
+        if (!entry.create) {
+            if (entry.id == QLatin1String("8b2") && button) {
+                button->setText(entry.text);
+                continue;
+            }
+            if (!(entry.id == QLatin1String("sim_mode") && simulatorMode))
+                continue;
+        }
+        if (!entry.text.isEmpty())
+            createLabel(entry);
+    }
+}
+
+void MainWindow::createLabel(const LabelSpec &entry)
+{
+    const bool isRevision = entry.id == QLatin1String("4") || entry.id == QLatin1String("4_hdr");
+    auto *label = new QLabel(entry.text, this);
+    if (entry.id == QLatin1String("2")) {
+        ProductInfo carried;
+        carried.type = config->desiredType;
+        label->setText(entry.text.arg(productDisplayName(carried)));
+    } else if (entry.id == QLatin1String("4")) {
+        label->setText(entry.text.arg(config->desiredRevision));
+    }
+    if (entry.id == QLatin1String("2") || entry.id == QLatin1String("3"))
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    else if (isRevision)
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    if (entry.id == QLatin1String("status_noDev"))
+        status = label;
+    setLabelFont(label, entry);
+
+    // Markup counts as plain characters here, so rich texts get more room than they need.
+    const QFontMetrics metrics = label->fontMetrics();
+    int width = metrics.horizontalAdvance(label->text());
+    const int height = (label->text().count(QLatin1Char('\n')) + 1) * metrics.height();
+    if (isRevision) {
+        width = int(228 * windowScale);
+        qInfo() << "Overriding width to " << width << "for text:" << entry.text;
+    }
+    label->resize(width, height);
+
+    label->setStyleSheet(entry.white ? QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); "
+                                                      "color : rgba(175,175,175,100%); }")
+                                     : QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); color : black; }"));
+    if (entry.position.x() > 0 && entry.position.y() > 0)
+        label->move(roundHalfUp(entry.position.x() * windowScale), roundHalfUp(entry.position.y() * windowScale));
+    label->show();
+}
+
+void MainWindow::enableDownload()
+{
+    download = true;
+    emit downloadModeChanged();
+}
+
+void MainWindow::disableDownload()
+{
+    download = false;
+    emit downloadModeChanged();
+}
+
+void MainWindow::toggleDownload()
+{
+    download = !download;
+    emit downloadModeChanged();
+}
+
+void MainWindow::updateDownloadMode()
+{
+    if (button) {
+        qInfo() << "MainWindow downloadMode: setEnabled" << download;
+        button->setEnabled(download);
+    }
+    qInfo() << "Download " << (download ? "enabled" : "disabled");
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Q:
+    case Qt::Key_Escape:
+        emit finished();
+        break;
+    case Qt::Key_A:
+        toggleDownload();
+        break;
+    default:
+        break;
+    }
+}
+
+QString MainWindow::revisionStatusText(const DeviceInfo &device) const
+{
+    if (!device.FW_revision.isEmpty())
+        return labelText(config->gui, QStringLiteral("status_devRev")).arg(modelName(device)).arg(device.FW_revision);
+    return labelText(config->gui, QStringLiteral("status_devRevUnknown")).arg(modelName(device));
+}
+
+void MainWindow::setStatusText(const QString &text)
+{
+    if (status)
+        status->setText(text);
+}
+
+void MainWindow::showNoDevice()
+{
+    setStatusText(labelText(config->gui, QStringLiteral("status_noDev")));
+    bar->setFormat(QStringLiteral("This text should not be visible!"));
+    bar->hide();
+}
+
+void MainWindow::showDeviceConnected(const DeviceInfo &device)
+{
+    setStatusText(labelText(config->gui, QStringLiteral("status_devConn")).arg(modelName(device)));
+}
+
+void MainWindow::showDifferingRevision(const DeviceInfo &device)
+{
+    setStatusText(revisionStatusText(device));
+}
+
+void MainWindow::showUpgradeProgress()
+{
+    bar->startAutoProgress(QStringLiteral("Upgrading firmware"), 100.0);
+}
+
+void MainWindow::showVerifyProgress()
+{
+    bar->startAutoProgress(QStringLiteral("Uploading & verifying"), 0.5);
+}
+
+void MainWindow::showFirmwareMatches(const DeviceInfo &device)
+{
+    bar->timer()->stop();
+    bar->setValue(bar->maximum());
+    bar->setFormat(QStringLiteral("Done. Disconnect USB cable."));
+    setStatusText(revisionStatusText(device));
+}
+
+void MainWindow::showFirmwareDiffers(const DeviceInfo &device)
+{
+    setStatusText(revisionStatusText(device));
+    bar->timer()->stop();
+    bar->setValue(bar->minimum());
+    bar->setFormat(QStringLiteral("FW differs"));
+    bar->hide();
+}
+
+MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)
+{
+    return createMainWindow(config, parent, simulatorMode, MainWindow::screenScale());
+}
+
+MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode, double scale)
+{
+    if (labelText(config->gui, QStringLiteral("status_noDev")).isEmpty())
+        qFatal("No message with id '%s' found, aborting", "status_noDev");
+
+    auto *window = new MainWindow(config, scale, parent);
+    window->button = new InstallButton(window);
+    window->createLabels(simulatorMode);
+    window->updateDownloadMode();
+    window->bar = new ProgressBar(window);
+    window->applyGeometry();
+
+    QList<CircleSpec> circles = config->gui.circles;
+    for (CircleSpec &circle : circles) {
+        circle.center = QPoint(roundHalfUp(circle.center.x() * scale), roundHalfUp(circle.center.y() * scale));
+        circle.radius = int(circle.radius * scale);
+        circle.pen_width = int(circle.pen_width * scale);
+    }
+    createCircles(circles, window);
+    return window;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+
+class QTimer;
+
+// A progress bar that fills itself over a given duration, for work that reports no
+// progress of its own.
+class ProgressBar : public QProgressBar
+{
+    Q_OBJECT
+
+public:
+    explicit ProgressBar(QWidget *parent = nullptr);
+    ~ProgressBar() override;
+
+    // The tick timer; stopping it ends a run where it stands.
+    QTimer *timer() const;
+    int durationMs() const;
+
+signals:
+    void finished();
+
+public slots:
+    // A negative or NaN duration keeps the previous one.
+    void startAutoProgress(const QString &format, double duration = -1);
+    void startAutoProgress();
+    void increase();
+
+private:
+    int span = 1;
+    const int minIntervalMs = 50;
+    QTimer *tickTimer;
+    QElapsedTimer startTime;
+    int runDurationMs = 10000;
+};

@@ -1,0 +1,95 @@
+#include "log/logwindow.h"
+
+#include "log/logwindowdialog.h"
+#include "log/messageformat.h"
+
+#include <QMainWindow>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+
+// A message with its own copy of the context, which is valid only during the logging call.
+struct LoggedMessage
+{
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+
+    LoggedMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+        : type(type)
+        , file(context.file)
+        , line(context.line)
+        , function(context.function)
+        , category(context.category)
+        , text(text)
+    {
+    }
+
+    void deliverTo(LogWindowDialog *dialog) const
+    {
+        const QMessageLogContext context(pointer(file), line, pointer(function), pointer(category));
+        dialog->outputMessage(type, context, text);
+    }
+
+    static const char *pointer(const QByteArray &bytes)
+    {
+        return bytes.isNull() ? nullptr : bytes.constData();
+    }
+};
+
+} // namespace
+
+LogWindow::LogWindow(QObject *parent)
+    : QObject(parent)
+    , logDialog(new LogWindowDialog)
+{
+    // The context cannot be queued as it is, so the signal runs on the logging thread
+    // and relay() carries a copy across.
+    connect(this, &LogWindow::sendMessage, this, &LogWindow::relay, Qt::DirectConnection);
+}
+
+LogWindow::~LogWindow() = default;
+
+LogWindowDialog *LogWindow::dialog() const
+{
+    return logDialog.get();
+}
+
+void LogWindow::outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    emit sendMessage(type, context, msg);
+}
+
+void LogWindow::toggle_visibility(QMainWindow *mainWindow)
+{
+    if (logDialog->isVisible()) {
+        logDialog->hide();
+        return;
+    }
+    logDialog->show();
+    if (mainWindow) {
+        const QRect mainGeometry = mainWindow->geometry();
+        logDialog->setGeometry(QRect(QPoint(mainGeometry.right(), mainGeometry.top()), logDialog->size()));
+    }
+}
+
+void LogWindow::relay(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    LogWindowDialog *dialog = logDialog.get();
+    if (QThread::currentThread() == dialog->thread()) {
+        dialog->outputMessage(type, context, msg);
+        return;
+    }
+    if (type == QtFatalMsg) {
+        // The process ends before the GUI thread could show it.
+        printStandardErrorLine(type, context, msg);
+        std::abort();
+    }
+    const LoggedMessage message(type, context, msg);
+    QMetaObject::invokeMethod(dialog, [dialog, message] { message.deliverTo(dialog); }, Qt::QueuedConnection);
+}

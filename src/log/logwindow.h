@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <memory>
+
+class LogWindowDialog;
+class QMainWindow;
+
+// Relays diagnostic messages from any thread to the log window dialog, which it owns.
+class LogWindow : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LogWindow(QObject *parent = nullptr);
+    ~LogWindow() override;
+
+    LogWindowDialog *dialog() const;
+
+signals:
+    // Emitted on the thread that logged; the message reaches the dialog on the GUI
+    // thread, in the order each thread logged.
+    void sendMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+
+public slots:
+    void outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+    // Hides a visible dialog, or shows it beside the main window (or where it was, without one).
+    void toggle_visibility(QMainWindow *mainWindow);
+
+private:
+    void relay(QtMsgType type, const QMessageLogContext &context, const QString &msg);
+
+    std::unique_ptr<LogWindowDialog> logDialog;
+};

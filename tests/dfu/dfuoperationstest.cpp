@@ -1,0 +1,383 @@
+#include "app/platform.h"
+#include "app/workfiles.h"
+#include "dfu/dfuoperations.h"
+#include "dfu/simulator.h"
+
+#include "dfutestsupport.h"
+#include "messagecapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+enum Operation { UploadFirmwareOperation, DownloadFirmwareOperation, ListOperation, VersionOperation,
+                 OtpOperation, FirmwareInfoOperation, PreparedConfigOperation };
+
+QByteArray stringField(const QByteArray &text)
+{
+    return text.leftJustified(32, '\0');
+}
+
+// The first 2048 bytes of a flash holding a firmware info block without details.
+QByteArray flashStart(quint8 type, const QByteArray &revision)
+{
+    const QByteArray block = QByteArray::fromHex("12472301") + char(type) + QByteArray(3, '\xff')
+                             + stringField("Rexa-8") + stringField(revision) + QByteArray::fromHex("13472301");
+    return (QByteArray(100, '\0') + block).leftJustified(2048, '\xff');
+}
+
+QStringList startLines(const MessageCapture &capture)
+{
+    return capture.texts().filter(QRegularExpression(QStringLiteral("^Start ")));
+}
+
+} // namespace
+
+class DfuOperationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { guard.emplace(); }
+    void cleanup() { guard.reset(); }
+
+    void fileSize_data();
+    void fileSize();
+    void sameContent_data();
+    void sameContent();
+    void verify_data();
+    void verify();
+    void commandLines_data();
+    void commandLines();
+    void firmwareInfo_data();
+    void firmwareInfo();
+    void executionTest_data();
+    void executionTest();
+    void carriedDfuUtilPassesTheExecutionTest();
+    void carriedDfuUtilAcceptsTheReadingCommands_data();
+    void carriedDfuUtilAcceptsTheReadingCommands();
+
+private:
+    std::optional<DfuSettingsGuard> guard;
+    QTemporaryDir dir;
+};
+
+void DfuOperationsTest::fileSize_data()
+{
+    QTest::addColumn<QByteArray>("contents");   // null: no file
+    QTest::addColumn<int>("size");
+
+    QTest::addRow("missing file") << QByteArray() << -1;
+    QTest::addRow("empty file") << QByteArray("") << 0;
+    QTest::addRow("five bytes with a NUL") << QByteArray("ab\0de", 5) << 5;
+}
+
+void DfuOperationsTest::fileSize()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(int, size);
+
+    const QString path = dir.filePath(QStringLiteral("size check.bin"));
+    QFile::remove(path);
+    if (!contents.isNull())
+        QVERIFY(writeFile(path, contents));
+    QCOMPARE(fileSizeOrMinusOne(path), size);
+}
+
+void DfuOperationsTest::sameContent_data()
+{
+    QTest::addColumn<QByteArray>("first");    // null: no file
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("same");
+
+    const QByteArray image("\x12\x47\x23\x01 image \xff\xff", 13);
+    QByteArray lastByteDiffers = image;
+    lastByteDiffers[lastByteDiffers.size() - 1] = '\0';
+    QTest::addRow("equal files") << image << image << true;
+    QTest::addRow("second one byte shorter") << image << image.chopped(1) << false;
+    QTest::addRow("second one byte longer") << image << image + '\xff' << false;
+    QTest::addRow("last byte differs") << image << lastByteDiffers << false;
+    QTest::addRow("both empty") << QByteArray("") << QByteArray("") << false;
+    QTest::addRow("first missing") << QByteArray() << image << false;
+    QTest::addRow("second missing") << image << QByteArray() << false;
+}
+
+void DfuOperationsTest::sameContent()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, same);
+
+    const QString firstPath = dir.filePath(QStringLiteral("first.bin"));
+    const QString secondPath = dir.filePath(QStringLiteral("second.bin"));
+    QFile::remove(firstPath);
+    QFile::remove(secondPath);
+    if (!first.isNull())
+        QVERIFY(writeFile(firstPath, first));
+    if (!second.isNull())
+        QVERIFY(writeFile(secondPath, second));
+    QCOMPARE(filesHaveSameContent(firstPath, secondPath), same);
+}
+
+void DfuOperationsTest::verify_data()
+{
+    QTest::addColumn<QByteArray>("reference");   // null: no file
+    QTest::addColumn<QByteArray>("readBack");    // null: the upload writes nothing
+    QTest::addColumn<int>("uploadExitCode");
+    QTest::addColumn<bool>("staleUpload");       // an equal upload file from an earlier run
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<bool>("verified");
+
+    const QByteArray image("firmware \x00\xff bytes", 17);
+    QByteArray differing = image;
+    differing[3] = 'X';
+    QTest::addRow("equal read-back") << image << image << 0 << false << true << true;
+    QTest::addRow("empty reference runs nothing") << QByteArray("") << image << 0 << false << false << false;
+    QTest::addRow("missing reference runs nothing") << QByteArray() << image << 0 << false << false << false;
+    QTest::addRow("read-back one byte shorter") << image << image.chopped(1) << 0 << false << true << false;
+    QTest::addRow("read-back differs") << image << differing << 0 << false << true << false;
+    QTest::addRow("failed upload") << image << image << 74 << false << true << false;
+    QTest::addRow("stale upload file is not taken") << image << QByteArray() << 0 << true << true << false;
+}
+
+void DfuOperationsTest::verify()
+{
+    QFETCH(QByteArray, reference);
+    QFETCH(QByteArray, readBack);
+    QFETCH(int, uploadExitCode);
+    QFETCH(bool, staleUpload);
+    QFETCH(bool, runs);
+    QFETCH(bool, verified);
+
+    const QString referencePath = dir.filePath(QStringLiteral("firmware.bin"));
+    const QString readBackPath = dir.filePath(QStringLiteral("device flash.bin"));
+    const QString uploadPath = dir.filePath(QStringLiteral("uploaded FW.bin"));
+    for (const QString &path : {referencePath, readBackPath, uploadPath})
+        QFile::remove(path);
+    if (!reference.isNull())
+        QVERIFY(writeFile(referencePath, reference));
+    if (!readBack.isNull())
+        QVERIFY(writeFile(readBackPath, readBack));
+    if (staleUpload)
+        QVERIFY(writeFile(uploadPath, reference));
+    useFixture(UploadFw, {"upload", readBack.isNull() ? QString() : readBackPath, QString::number(uploadExitCode)});
+
+    MessageCapture capture;
+    QCOMPARE(verifyFirmware(referencePath, uploadPath), verified);
+    QCOMPARE(startLines(capture).size(), runs ? 1 : 0);
+}
+
+void DfuOperationsTest::commandLines_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QStringList>("arguments");
+
+    const QString target = QStringLiteral("/work dir/uploaded_FW.bin");
+    const QString image = QStringLiteral("/work dir/firmware.bin");
+    QTest::addRow("version") << int(Version) << int(VersionOperation) << QStringList{"-V"};
+    QTest::addRow("list") << int(List) << int(ListOperation) << QStringList{"-d", "0483", "-l"};
+    QTest::addRow("OTP area") << int(UploadOtp) << int(OtpOperation)
+                              << QStringList{"-d", "0483", "-a", "2", "-s", "0x1FFF7800:512", "-U",
+                                             workFilePath(UploadedOtp)};
+    QTest::addRow("firmware read-back") << int(UploadFw) << int(UploadFirmwareOperation)
+                                        << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:262144", "-U",
+                                                       target};
+    QTest::addRow("download") << int(DownloadFw) << int(DownloadFirmwareOperation)
+                              << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:leave", "-D", image};
+    QTest::addRow("firmware info") << int(UploadFwInfo) << int(FirmwareInfoOperation)
+                                   << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:2048", "-U",
+                                                  workFilePath(UploadedFwInfo)};
+    QTest::addRow("prepared configuration") << int(SetupPreparedConfig) << int(PreparedConfigOperation)
+                                            << QStringList{"old_firmware"};
+}
+
+// What dfu-util is handed: the table's fixed arguments, then those of the operation.
+void DfuOperationsTest::commandLines()
+{
+    QFETCH(int, command);
+    QFETCH(int, operation);
+    QFETCH(QStringList, arguments);
+
+    const QString record = dir.filePath(QStringLiteral("arguments.txt"));
+    QFile::remove(record);
+    useFixture(DfuCommand(command), QStringList{"record", record} + dfuCommandTable[command].arguments);
+
+    MessageCapture capture;
+    switch (Operation(operation)) {
+    case UploadFirmwareOperation:
+        uploadFirmware(arguments.last(), 262144);
+        break;
+    case DownloadFirmwareOperation:
+        downloadFirmware(arguments.last());
+        break;
+    case ListOperation:
+        listDfuDevices();
+        break;
+    case VersionOperation:
+        testDfuUtilExecution();
+        break;
+    case OtpOperation:
+        runDfuCommand(UploadOtp, {workFilePath(UploadedOtp)});
+        break;
+    case FirmwareInfoOperation:
+        readFirmwareInfoFromDevice();
+        break;
+    case PreparedConfigOperation:
+        setupSimulationConfig(arguments.last());
+        break;
+    }
+    QCOMPARE(readTextFile(record), arguments.join('\n') + '\n');
+}
+
+void DfuOperationsTest::firmwareInfo_data()
+{
+    QTest::addColumn<QByteArray>("flash");   // null: the upload writes nothing
+    QTest::addColumn<int>("uploadExitCode");
+    QTest::addColumn<bool>("staleInfo");     // a good file from an earlier run
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("revision");
+
+    QTest::addRow("block read") << flashStart(140, "D2") << 0 << false << true << 140 << "D2";
+    QTest::addRow("block of another type") << flashStart(43, "B5") << 0 << true << true << 43 << "B5";
+    QTest::addRow("erased flash") << QByteArray(2048, '\xff') << 0 << false << false << 0 << "";
+    QTest::addRow("failed upload") << flashStart(140, "D2") << 74 << false << false << 0 << "";
+    QTest::addRow("stale file is not taken") << QByteArray() << 0 << true << false << 0 << "";
+}
+
+void DfuOperationsTest::firmwareInfo()
+{
+    QFETCH(QByteArray, flash);
+    QFETCH(int, uploadExitCode);
+    QFETCH(bool, staleInfo);
+    QFETCH(bool, valid);
+    QFETCH(int, type);
+    QFETCH(QString, revision);
+
+    const QString flashPath = dir.filePath(QStringLiteral("flash start.bin"));
+    QFile::remove(flashPath);
+    if (!flash.isNull())
+        QVERIFY(writeFile(flashPath, flash));
+    removeFileIfExists(workFilePath(UploadedFwInfo));
+    if (staleInfo)
+        QVERIFY(writeFile(workFilePath(UploadedFwInfo), flashStart(140, "D3")));
+    useFixture(UploadFwInfo,
+               {"upload", flash.isNull() ? QString() : flashPath, QString::number(uploadExitCode), "-U"});
+
+    MessageCapture capture;
+    const FW_Info info = readFirmwareInfoFromDevice();
+    QCOMPARE(info.valid, valid);
+    QCOMPARE(int(info.product.type), type);
+    QCOMPARE(info.revision, revision);
+}
+
+void DfuOperationsTest::executionTest_data()
+{
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("startable");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QString>("line");
+
+    const QString expected = expectedDfuUtilVersionText();
+    const QString release09 = QStringLiteral(
+        "dfu-util 0.9\n\nCopyright 2005-2009 Weston Schmidt, Harald Welte and OpenMoko Inc.\n"
+        "Copyright 2010-2016 Tormod Volden and Stefan Schmidt\n"
+        "This program is Free Software and has ABSOLUTELY NO WARRANTY\n"
+        "Please report bugs to http://sourceforge.net/p/dfu-util/tickets/\n\n");
+    const bool windows = compiledPlatform() == Platform::Windows;
+    const QString withCarriageReturns = QString(expected).replace("\n", "\r\n");
+
+    QTest::addRow("expected text") << expected << 0 << true << true
+                                   << "Result of execution test: status was ok and output: \"as expected\"";
+    QTest::addRow("another release")
+        << release09 << 0 << true << false
+        << "Result of execution test: status was ok and output: \"dfu-util 0.9\\n\\nCopyright 2005-2009 Weston "
+           "Schmidt, Harald Welte and OpenMoko Inc.\\nCopyright 2010-2016 Tormod Volden and Stefan Schmidt\\nThis "
+           "program is Free Software and has ABSOLUTELY NO WARRANTY\\nPlease report bugs to "
+           "http://sourceforge.net/p/dfu-util/tickets/\\n\\n\"";
+    QTest::addRow("non-zero exit code") << expected << 1 << true << false
+                                        << "Result of execution test: status was bad and output: \"as expected\"";
+    QTest::addRow("carriage returns pass on Windows only")
+        << withCarriageReturns << 0 << true << windows
+        << (windows ? QStringLiteral("Result of execution test: status was ok and output: \"as expected\"")
+                    : QStringLiteral("Result of execution test: status was ok and output: \"%1\"")
+                          .arg(QString(expected).replace("\n", "\\r\\n")));
+    QTest::addRow("program cannot start") << QString() << 0 << false << false
+                                          << "Result of execution test: status was bad and output: \"\"";
+}
+
+void DfuOperationsTest::executionTest()
+{
+    QFETCH(QString, printed);
+    QFETCH(int, exitCode);
+    QFETCH(bool, startable);
+    QFETCH(bool, passes);
+    QFETCH(QString, line);
+
+    if (startable)
+        useFixture(Version, {"print", printed, QString::number(exitCode)});
+    else
+        dfuCommandTable[Version].program = dir.filePath(QStringLiteral("missing/dfu-util"));
+
+    MessageCapture capture;
+    QCOMPARE(testDfuUtilExecution(), passes);
+    QCOMPARE(capture.texts().filter(QStringLiteral("Result of execution test")), QStringList{line});
+}
+
+void DfuOperationsTest::carriedDfuUtilPassesTheExecutionTest()
+{
+    extractWorkFiles({DfuUtilExe}, false);
+    QVERIFY(makeExecutable(dfuUtilPath()));
+    dfuToolDirectory = workDirectoryPath();
+
+    MessageCapture capture;
+    QVERIFY(testDfuUtilExecution());
+    QCOMPARE(capture.texts(QtInfoMsg).last(),
+             QStringLiteral("Result of execution test: status was ok and output: \"as expected\""));
+}
+
+void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("extra");
+
+    const QString target = dir.filePath(QStringLiteral("read back.bin"));
+    QTest::addRow("version") << int(Version) << QStringList{};
+    QTest::addRow("list") << int(List) << QStringList{};
+    QTest::addRow("OTP area") << int(UploadOtp) << QStringList{target};
+    QTest::addRow("firmware info") << int(UploadFwInfo) << QStringList{target};
+    QTest::addRow("firmware") << int(UploadFw) << QStringList{"-s", "0x08000000:262144", "-U", target};
+}
+
+// Only the commands that read: a bootloader on this machine would be left as it is.
+void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QStringList, extra);
+
+    extractWorkFiles({DfuUtilExe}, false);
+    QVERIFY(makeExecutable(dfuUtilPath()));
+    dfuToolDirectory = workDirectoryPath();
+    removeFileIfExists(dir.filePath(QStringLiteral("read back.bin")));
+
+    MessageCapture capture;
+    const DfuRunResult result = runDfuCommand(DfuCommand(command), extra);
+    const int usageError = 64;
+    QVERIFY2(result.exitCode != usageError && result.exitCode != -1, qPrintable(capture.texts().join('\n')));
+    QVERIFY(result.output.startsWith(expectedDfuUtilVersionText()));
+}
+
+int runDfuOperationsTests(int argc, char *argv[])
+{
+    DfuOperationsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "dfuoperationstest.moc"

@@ -1,0 +1,5 @@
+#include "testgui.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestGui)

@@ -1,0 +1,178 @@
+#include "testgui.h"
+
+#include "gui/circle.h"
+#include "gui/installbutton.h"
+#include "gui/progressbar.h"
+
+#include "messagecapture.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QtTest>
+
+#include <limits>
+
+void TestGui::progressBarTimings_data()
+{
+    QTest::addColumn<double>("earlierDuration");
+    QTest::addColumn<bool>("withDuration");
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<int>("intervalMs");
+
+    const double none = -1;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::addRow("upgrading") << none << true << 100.0 << 100000 << 1000;
+    QTest::addRow("verifying, interval at its minimum") << none << true << 0.5 << 500 << 50;
+    QTest::addRow("zero") << none << true << 0.0 << 1 << 50;
+    QTest::addRow("below a millisecond") << none << true << 0.0004 << 1 << 50;
+    QTest::addRow("fraction of a millisecond truncated") << none << true << 7.9999 << 7999 << 79;
+    QTest::addRow("format only, fresh bar") << none << false << 0.0 << 10000 << 100;
+    QTest::addRow("format only keeps the earlier duration") << 3.0 << false << 0.0 << 3000 << 50;
+    QTest::addRow("negative keeps the earlier duration") << 20.0 << true << -0.5 << 20000 << 200;
+    QTest::addRow("NaN keeps the earlier duration") << 20.0 << true << nan << 20000 << 200;
+    QTest::addRow("beyond 32 bits") << none << true << 1e10 << std::numeric_limits<int>::max()
+                                    << std::numeric_limits<int>::max() / 100;
+}
+
+void TestGui::progressBarTimings()
+{
+    QFETCH(double, earlierDuration);
+    QFETCH(bool, withDuration);
+    QFETCH(double, duration);
+
+    QWidget parent;
+    auto *bar = new ProgressBar(&parent);
+    QVERIFY(!bar->timer()->isActive());
+    if (earlierDuration >= 0)
+        bar->startAutoProgress(QStringLiteral("earlier"), earlierDuration);
+
+    if (withDuration)
+        bar->startAutoProgress(QStringLiteral("Upgrading firmware"), duration);
+    else
+        bar->startAutoProgress(QStringLiteral("Upgrading firmware"));
+
+    QTEST(bar->durationMs(), "durationMs");
+    QTEST(bar->timer()->interval(), "intervalMs");
+    QVERIFY(bar->timer()->isActive());
+    QCOMPARE(bar->format(), QStringLiteral("Upgrading firmware"));
+    QCOMPARE(bar->value(), bar->minimum());
+    QVERIFY(bar->isVisibleTo(&parent));
+}
+
+void TestGui::progressBarRunEndsByItself()
+{
+    ProgressBar bar;
+    bar.setFormat(QStringLiteral("kept"));
+    QSignalSpy finished(&bar, &ProgressBar::finished);
+    QVERIFY(finished.isValid());
+
+    bar.startAutoProgress(QStringLiteral("x"), 0);
+    QVERIFY(finished.wait());
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(bar.value(), bar.maximum());
+    QVERIFY(!bar.timer()->isActive());
+
+    // The overload without arguments runs the same duration again with the current format.
+    bar.startAutoProgress();
+    QCOMPARE(bar.value(), bar.minimum());
+    QCOMPARE(bar.format(), QStringLiteral("x"));
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(bar.value(), bar.maximum());
+}
+
+void TestGui::progressBarRestartsFromMinimum()
+{
+    ProgressBar bar;
+    bar.startAutoProgress(QStringLiteral("first"), 0.5);
+    QTRY_VERIFY(bar.value() > bar.minimum());
+
+    bar.startAutoProgress(QStringLiteral("second"), 100.0);
+    QCOMPARE(bar.value(), bar.minimum());
+    QCOMPARE(bar.format(), QStringLiteral("second"));
+    QCOMPARE(bar.timer()->interval(), 1000);
+}
+
+void TestGui::installButton()
+{
+    QWidget parent;
+    auto *button = new InstallButton(&parent);
+    QCOMPARE(button->objectName(), QStringLiteral("GUI_8"));
+    QCOMPARE(button->minimumHeight(), 30);
+    QVERIFY(!button->isFlat());
+    QVERIFY(button->isEnabled());
+
+    MessageCapture capture;
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    button->click();
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(capture.texts(QtInfoMsg), QStringList{"Install clicked"});
+}
+
+void TestGui::circleGeometry_data()
+{
+    QTest::addColumn<QPoint>("center");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QRect>("ring");
+
+    QTest::addRow("pen 5") << QPoint(100, 50) << 20 << 5 << QRect(80, 30, 40, 40) << QRect(2, 2, 36, 36);
+    QTest::addRow("pen 4") << QPoint(100, 50) << 20 << 4 << QRect(80, 30, 40, 40) << QRect(2, 2, 36, 36);
+    QTest::addRow("cosmetic pen") << QPoint(100, 50) << 20 << 0 << QRect(80, 30, 40, 40) << QRect(0, 0, 40, 40);
+    QTest::addRow("pen 1") << QPoint(100, 50) << 20 << 1 << QRect(80, 30, 40, 40) << QRect(0, 0, 40, 40);
+    QTest::addRow("close to the edge") << QPoint(5, 8) << 10 << 6 << QRect(-5, -2, 20, 20) << QRect(3, 3, 14, 14);
+}
+
+void TestGui::circleGeometry()
+{
+    QFETCH(QPoint, center);
+    QFETCH(int, radius);
+    QFETCH(int, penWidth);
+
+    QWidget parent;
+    parent.resize(200, 200);
+    Circle circle(center.x(), center.y(), radius, penWidth, Qt::red, &parent);
+
+    QTEST(circle.geometry(), "geometry");
+    QTEST(circle.ringRect(), "ring");
+    QCOMPARE(circle.minimumSize(), circle.maximumSize());
+    QCOMPARE(circle.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(circle.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+}
+
+void TestGui::circlePaintsARing()
+{
+    const QColor line(0, 0, 255);
+    Circle circle(20, 20, 20, 5, line);
+    QImage image(circle.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    circle.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    // The line is centred on the ellipse at distance 18 from the centre, 5 pixels wide.
+    QCOMPARE(image.pixelColor(20, 2), line);
+    QCOMPARE(image.pixelColor(37, 20), line);
+    QCOMPARE(image.pixelColor(20, 20), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(39, 39), QColor(Qt::white));
+}
+
+void TestGui::createCircles()
+{
+    QWidget parent;
+    parent.resize(300, 300);
+    parent.show();
+    CircleSpec first{QStringLiteral("first"), QPoint(50, 60), 10, 2, Qt::red};
+    CircleSpec second{QStringLiteral("second"), QPoint(150, 160), 30, 4, QColor(QStringLiteral("#123456"))};
+
+    ::createCircles({first, second}, &parent);
+
+    const QList<Circle *> circles = parent.findChildren<Circle *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(circles.size(), 2);
+    QCOMPARE(circles.at(0)->geometry(), QRect(40, 50, 20, 20));
+    QCOMPARE(circles.at(1)->geometry(), QRect(120, 130, 60, 60));
+    QVERIFY(circles.at(0)->isVisible());
+    QVERIFY(circles.at(1)->isVisible());
+}

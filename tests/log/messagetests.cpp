@@ -1,0 +1,202 @@
+#include "testlog.h"
+
+#include "standarderrorcapture.h"
+
+#include "app/appstate.h"
+#include "log/logwindow.h"
+#include "log/logwindowdialog.h"
+#include "log/messagehandler.h"
+
+#include <QProcess>
+#include <QTextBrowser>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QtMsgType)
+
+namespace {
+
+const char *pointerOrNull(const QByteArray &text)
+{
+    return text.isNull() ? nullptr : text.constData();
+}
+
+QStringList viewLines(const LogWindow &window)
+{
+    return window.dialog()->textView()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+void TestLog::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+}
+
+void TestLog::messageForms_data()
+{
+    QTest::addColumn<QtMsgType>("type");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<QString>("viewLine");
+    QTest::addColumn<QByteArray>("standardError");
+
+    const QByteArray none;
+    QTest::addRow("info") << QtInfoMsg << "Start" << none << 0 << none << "Start"
+                          << QByteArray("Info: Start ((null):0, (null))\n");
+    QTest::addRow("debug") << QtDebugMsg << "detail" << none << 0 << none << "Debug: detail"
+                           << QByteArray("Debug: detail ((null):0, (null))\n");
+    QTest::addRow("warning") << QtWarningMsg << "careful" << none << 0 << none << "Warning: careful"
+                             << QByteArray("Warning: careful ((null):0, (null))\n");
+    QTest::addRow("critical") << QtCriticalMsg << "broken" << none << 0 << none << "CRITICAL: broken"
+                              << QByteArray("Critical: broken ((null):0, (null))\n");
+    QTest::addRow("with a source location") << QtWarningMsg << "careful" << QByteArray("worker.cpp") << 42
+                                            << QByteArray("void SM_A::run()") << "Warning: careful"
+                                            << QByteArray("Warning: careful (worker.cpp:42, void SM_A::run())\n");
+    QTest::addRow("printf and arg placeholders") << QtInfoMsg << "100%s %d %1 done" << none << 0 << none
+                                                 << "100%s %d %1 done"
+                                                 << QByteArray("Info: 100%s %d %1 done ((null):0, (null))\n");
+}
+
+void TestLog::messageForms()
+{
+    QFETCH(QtMsgType, type);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, file);
+    QFETCH(int, line);
+    QFETCH(QByteArray, function);
+    QFETCH(QString, viewLine);
+
+    LogWindow window;
+    logWindow = &window;
+    window.dialog()->textView()->append(QStringLiteral("earlier line"));
+    StandardErrorCapture standardError;
+    qInstallMessageHandler(logWindowMessageHandler);
+
+    const QMessageLogger logger(pointerOrNull(file), line, pointerOrNull(function));
+    switch (type) {
+    case QtDebugMsg:
+        logger.debug().noquote() << message;
+        break;
+    case QtInfoMsg:
+        logger.info().noquote() << message;
+        break;
+    case QtWarningMsg:
+        logger.warning().noquote() << message;
+        break;
+    default:
+        logger.critical().noquote() << message;
+        break;
+    }
+    qInstallMessageHandler(nullptr);
+
+    QCOMPARE(viewLines(window), QStringList({QStringLiteral("earlier line"), viewLine}));
+    QTEST(standardError.finish(), "standardError");
+}
+
+void TestLog::unknownMessageTypeWritesNothing()
+{
+    LogWindow window;
+    StandardErrorCapture standardError;
+
+    window.dialog()->outputMessage(QtMsgType(7), QMessageLogContext(), QStringLiteral("odd"));
+
+    QCOMPARE(standardError.finish(), QByteArray());
+    QCOMPARE(window.dialog()->textView()->toPlainText(), QString());
+}
+
+void TestLog::fatalMessageAborts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("standardError");
+
+    QTest::addRow("GUI thread") << QStringList() << QByteArray("Fatal: it broke ((null):0, (null))\n");
+    QTest::addRow("worker thread") << QStringList{"worker"}
+                                   << QByteArray("Fatal: it broke on a worker ((null):0, (null))\n");
+}
+
+void TestLog::fatalMessageAborts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, standardError);
+
+    // The fixture inherits the test's platform (offscreen under ctest).
+    QProcess fixture;
+    fixture.start(QStringLiteral(FATAL_MESSAGE_FIXTURE), arguments);
+    QVERIFY(fixture.waitForFinished());
+
+    QCOMPARE(fixture.exitStatus(), QProcess::CrashExit);
+    const QByteArray output = fixture.readAllStandardError();
+    QVERIFY2(output.endsWith(standardError), output.constData());
+    QCOMPARE(output.count("it broke"), 1);
+}
+
+void TestLog::workerThreadMessagesArriveInOrder()
+{
+    LogWindow window;
+    logWindow = &window;
+    StandardErrorCapture standardError;
+    qInstallMessageHandler(logWindowMessageHandler);
+
+    const int count = 200;
+    std::unique_ptr<QThread> worker(QThread::create([] {
+        for (int i = 0; i < count; ++i) {
+            // The context's strings die with each call, so the log window has to copy them.
+            const QByteArray file = "worker" + QByteArray::number(i) + ".cpp";
+            QMessageLogger(file.constData(), i, nullptr).info("line %d", i);
+        }
+    }));
+    worker->start();
+    qInfo("GUI line");
+    QVERIFY(worker->wait());
+
+    // Nothing from the worker is shown before the GUI thread processes its events.
+    QCOMPARE(viewLines(window), QStringList{"GUI line"});
+
+    QStringList expectedView{"GUI line"};
+    QByteArray expectedStandardError = "Info: GUI line ((null):0, (null))\n";
+    for (int i = 0; i < count; ++i) {
+        expectedView << QStringLiteral("line %1").arg(i);
+        expectedStandardError += QStringLiteral("Info: line %1 (worker%1.cpp:%1, (null))\n").arg(i).toLatin1();
+    }
+    QTRY_COMPARE(viewLines(window), expectedView);
+    QCOMPARE(standardError.finish(), expectedStandardError);
+}
+
+void TestLog::defaultHandlerRelaysNothing()
+{
+    LogWindow window;
+    logWindow = &window;
+    StandardErrorCapture standardError;
+
+    qInstallMessageHandler(logWindowMessageHandler);
+    qInfo("relayed");
+    qInstallMessageHandler(nullptr);
+    qInfo("not relayed");
+    qWarning("not relayed either");
+
+    QCOMPARE(viewLines(window), QStringList{"relayed"});
+    const QByteArray output = standardError.finish();
+    QVERIFY2(output.startsWith("Info: relayed ((null):0, (null))\n"), output.constData());
+    QVERIFY2(!output.contains("Info: not relayed"), output.constData());
+    QVERIFY2(!output.contains("Warning: not relayed"), output.constData());
+}
+
+void TestLog::messagesWithoutLogWindowAreDropped()
+{
+    auto window = std::make_unique<LogWindow>();
+    logWindow = window.get();
+    window.reset();
+    QVERIFY(logWindow.isNull());
+
+    StandardErrorCapture standardError;
+    qInstallMessageHandler(logWindowMessageHandler);
+    qWarning("nobody listens");
+    qInstallMessageHandler(nullptr);
+
+    QCOMPARE(standardError.finish(), QByteArray());
+}

@@ -1,0 +1,5 @@
+#include "testlog.h"
+
+#include <QtTest>
+
+QTEST_MAIN(TestLog)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class TestLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void messageForms_data();
+    void messageForms();
+    void unknownMessageTypeWritesNothing();
+    void fatalMessageAborts_data();
+    void fatalMessageAborts();
+    void workerThreadMessagesArriveInOrder();
+    void defaultHandlerRelaysNothing();
+    void messagesWithoutLogWindowAreDropped();
+
+    void dialogStartsHidden();
+    void toggleVisibility();
+    void hidingKeepsTheText();
+    void windowShortcutWorksInTheDialog();
+    void save_data();
+    void save();
+    void saveToUnwritableTarget_data();
+    void saveToUnwritableTarget();
+};
