@@ -41,14 +41,6 @@ void TestRealDevice::init()
         qputenv(name.toLatin1().constData(), environment.value(name).toLocal8Bit());
 }
 
-void TestRealDevice::cleanupTestCase()
-{
-    QProcessEnvironment environment;
-    state->addTo(environment, emulatorDirectory);
-    for (const QString &name : environment.keys())
-        qunsetenv(name.toLatin1().constData());
-}
-
 DfuUtilRun TestRealDevice::runDfuUtil(const QStringList &arguments) const
 {
     QProcess process;

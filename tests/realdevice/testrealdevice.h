@@ -24,7 +24,6 @@ class TestRealDevice : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
 
     // dfuutiltests.cpp
     void listing_data();
