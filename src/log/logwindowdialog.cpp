@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -52,7 +53,12 @@ void LogWindowDialog::outputMessage(QtMsgType type, const QMessageLogContext &co
     const QString line = logViewText(type, msg);
     if (line.isNull())
         return;
-    view->append(line);
+    // Log lines quote the layout's rich texts: start a paragraph as append() does, but put
+    // the line in as plain text so that its markup is shown and saved, not rendered.
+    view->append(QString());
+    QTextCursor end(view->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line);
     printStandardErrorLine(type, context, msg);
     if (type == QtFatalMsg)
         std::abort();

@@ -60,6 +60,13 @@ void TestLog::messageForms_data()
     QTest::addRow("printf and arg placeholders") << QtInfoMsg << "100%s %d %1 done" << none << 0 << none
                                                  << "100%s %d %1 done"
                                                  << QByteArray("Info: 100%s %d %1 done ((null):0, (null))\n");
+    QTest::addRow("layout markup shown as written")
+        << QtInfoMsg << "for text: \"<span style=\\\"font-size:16pt\\\">%1</span>\"" << none << 0 << none
+        << "for text: \"<span style=\\\"font-size:16pt\\\">%1</span>\""
+        << QByteArray("Info: for text: \"<span style=\\\"font-size:16pt\\\">%1</span>\" ((null):0, (null))\n");
+    QTest::addRow("a line starting with a tag") << QtDebugMsg << "<b>bold</b> &amp; more" << none << 0 << none
+                                                << "Debug: <b>bold</b> &amp; more"
+                                                << QByteArray("Debug: <b>bold</b> &amp; more ((null):0, (null))\n");
 }
 
 void TestLog::messageForms()

@@ -29,6 +29,11 @@ bool putStringField(QByteArray &image, int offset, const QString &text)
 class Filler
 {
 public:
+    explicit Filler(quint32 seed)
+        : state(seed)
+    {
+    }
+
     quint8 next()
     {
         state = state * 1103515245u + 12345u;
@@ -36,7 +41,7 @@ public:
     }
 
 private:
-    quint32 state = 0x4B454C56;
+    quint32 state;
 };
 
 bool containsMarker(const QByteArray &bytes)
@@ -80,7 +85,7 @@ QByteArray buildFirmwareImage(const FirmwareDescription &d)
     putWord(image, offset, endMarker);
 
     // Code-like filler, with the last eighth left erased as in a linker-padded image.
-    Filler filler;
+    Filler filler(d.fillerSeed);
     const int codeEnd = d.imageSize - d.imageSize / 8;
     for (int i = codeStart; i < codeEnd; ++i)
         image[i] = char(filler.next());

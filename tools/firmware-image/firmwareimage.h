@@ -13,6 +13,7 @@ struct FirmwareDescription
     QVector<QPair<QString, QString>> details;
     int infoBlockOffset = 428;
     int imageSize = 256 * 1024;
+    quint32 fillerSeed = 0x4B454C56;   // another seed gives other code bytes
 };
 
 // A raw flash image for an STM32F4 at 0x08000000: vector table, firmware info block,
