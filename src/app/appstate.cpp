@@ -1,5 +1,8 @@
 #include "app/appstate.h"
 
+#include "flow/sm_b.h"
+#include "worker/sm_a.h"
+
 namespace simulator {
 bool use = false;
 }
@@ -7,4 +10,6 @@ bool use = false;
 bool useLogWindow = false;
 QPointer<LogWindow> logWindow;
 QPointer<MainWindow> mainWindow;
+std::unique_ptr<SM_A> sm_A;
+std::unique_ptr<SM_B> sm_B;
 AppConfig appConfig;

@@ -9,11 +9,13 @@
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
 #include "dfu/simulator.h"
+#include "flow/sm_b.h"
 #include "gui/installbutton.h"
 #include "gui/mainwindow.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
+#include "worker/sm_a.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -27,6 +29,28 @@ namespace {
 // The two windows live until the end of the shutdown sequence.
 std::unique_ptr<LogWindow> logWindowOwner;
 std::unique_ptr<MainWindow> mainWindowOwner;
+
+// Forcing a thread to end is the last resort; the worker normally ends within one poll pass.
+void stopWorker()
+{
+    qInfo() << "Trying to stop sm_A";
+    sm_A->requestStop();
+    if (!sm_A->wait(1000)) {
+        qWarning() << "Oops, SM_A not dead yet";
+        sm_A->terminate();
+        sm_A->wait();
+    }
+}
+
+// Runs a window reaction only while the window exists.
+template<typename Reaction>
+auto onMainWindow(Reaction reaction)
+{
+    return [reaction]() {
+        if (mainWindow)
+            reaction(*mainWindow);
+    };
+}
 
 void toggleLogWindow()
 {
@@ -84,13 +108,31 @@ void startApplication(QApplication &app)
     mainWindow = mainWindowOwner.get();
     mainWindow->setWindowTitle(QStringLiteral("Kelvora Firmware Upgrade Tool"));
 
+    sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    sm_A->scanPauseMs = 500;
+    sm_A->pollPauseMs = 1000;
+    sm_A->addDebugConnections();
+    sm_B = std::make_unique<SM_B>(sm_A.get(), appConfig.desiredType, appConfig.desiredRevision);
+    sm_B->addDebugConnections();
+
     connectApplicationSignals(app);
+    // The worker's first report must find the flow in its initial state.
+    QObject::connect(
+        sm_B.get(), &QStateMachine::started, sm_B.get(),
+        []() {
+            qInfo() << "Starting sm_A";
+            sm_A->start();
+        },
+        Qt::DirectConnection);
+    sm_B->start();
     mainWindow->show();
 }
 
 void connectApplicationSignals(QApplication &app)
 {
-    Q_UNUSED(app)
+    SM_B *flow = sm_B.get();
+    const DeviceInfo &device = flow->connectedDevice;
+
     QObject::connect(
         mainWindow, &MainWindow::finished, mainWindow,
         []() {
@@ -98,6 +140,31 @@ void connectApplicationSignals(QApplication &app)
             qInfo() << "Msg-handler reset";
         },
         Qt::DirectConnection);
+    QObject::connect(mainWindow, &MainWindow::finished, flow, &QStateMachine::stop);
+    QObject::connect(mainWindow, &MainWindow::finished, mainWindow, &stopWorker, Qt::DirectConnection);
+    QObject::connect(flow, &QStateMachine::finished, &app, &QCoreApplication::quit);
+
+    QObject::connect(flow, &SM_B::sig_UpgradeImpossible, mainWindow, &MainWindow::disableDownload);
+    QObject::connect(flow, &SM_B::sig_UpgradePossible, mainWindow, &MainWindow::enableDownload);
+    QObject::connect(flow, &SM_B::sig_DeviceConnected, flow,
+                     onMainWindow([&device](MainWindow &w) { w.showDeviceConnected(device); }),
+                     Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_DifferingRevision, flow,
+                     onMainWindow([&device](MainWindow &w) { w.showDifferingRevision(device); }),
+                     Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_UpgradeImpossible, mainWindow,
+                     onMainWindow([](MainWindow &w) { w.showNoDevice(); }));
+    QObject::connect(mainWindow->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
+    QObject::connect(flow, &SM_B::sig_DoDownload, flow,
+                     onMainWindow([](MainWindow &w) { w.showUpgradeProgress(); }), Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_UploadingVerifying, flow,
+                     onMainWindow([](MainWindow &w) { w.showVerifyProgress(); }), Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_FwMatches, flow,
+                     onMainWindow([&device](MainWindow &w) { w.showFirmwareMatches(device); }),
+                     Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_FwDiffers, flow,
+                     onMainWindow([&device](MainWindow &w) { w.showFirmwareDiffers(device); }),
+                     Qt::DirectConnection);
 
     addLogWindowShortcut(mainWindow);
     addLogWindowShortcut(logWindow->dialog());
@@ -106,8 +173,12 @@ void connectApplicationSignals(QApplication &app)
 int finishApplication(int exitCode)
 {
     qInfo() << "app.exec() returns: " << exitCode;
+    sm_B->stop();
+    sm_A->requestStop();
     qInfo() << "Waiting 2 s before deleting objects";
     QThread::sleep(2);
+    sm_A.reset();
+    sm_B.reset();
 
     mainWindowOwner.reset();
     logWindowOwner.reset();

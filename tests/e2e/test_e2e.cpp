@@ -1,0 +1,301 @@
+#include "emulatorstate.h"
+#include "toolrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The install button's centre in window coordinates at 96 DPI (the X server runs at 96 DPI).
+const QPoint installButtonCentre(207 + 125, 417 + 20);
+
+const int startTimeoutMs = 30000;
+const int upgradeTimeoutMs = 120000;
+
+QString infoLine(const QString &text)
+{
+    return QStringLiteral("Info: %1 ((null):0, (null))").arg(text);
+}
+
+QString enteredLine(const QString &state)
+{
+    return QStringLiteral("Debug: \"SM_B: entered %1\"").arg(state);
+}
+
+const QString buttonEnabled = infoLine(QStringLiteral("MainWindow downloadMode: setEnabled true"));
+const QString upgradeOffered = enteredLine(QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev."));
+const QString upgrading = enteredLine(QStringLiteral("B3: Upgrading FW"));
+const QString verifying = enteredLine(QStringLiteral("B4: Uploading and verifying FW"));
+const QString matches = enteredLine(QStringLiteral("B6: FW in dev. matches"));
+const QString differs = enteredLine(QStringLiteral("B7: FW in dev. differs"));
+const QString refused = enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn."));
+const QString noDevice = enteredLine(QStringLiteral("B1: No (DFU-SE) dev. conn."));
+
+QByteArray carriedFirmware()
+{
+    QFile file(QStringLiteral(UPGRADE_GENERATED_DIR "/firmware.bin"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void simulatorOfferedUpgradeIsInstalled();
+    void simulatorCurrentFirmwareIsVerified();
+    void simulatorOtherProductIsRefused();
+    void quitKeyStopsTheFlowAndTheWindowStays();
+
+    void realDeviceOfferedUpgradeIsInstalled();
+    void realDeviceOtherProductIsRefused();
+    void realDeviceBlankOtpKeepsTheButtonDisabled();
+    void realDeviceUnpluggedDuringDownloadIsOfferedAgain();
+
+private:
+    QProcessEnvironment simulatorDevice(const QString &config);
+    QProcessEnvironment emulatedDevice(const EmulatorState &state) const;
+    // Waits for the offer after `from`, clicks install and follows the flow from B3 to the end of verification.
+    int installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix);
+    void finish(ToolRun &run);
+
+    QTemporaryDir simulatorState;
+    QTemporaryDir emulatorStates;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server; run this test under xvfb-run");
+    for (const char *tool : {"xdotool", "import"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
+    }
+}
+
+QProcessEnvironment TestEndToEnd::simulatorDevice(const QString &config)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), simulatorState.path() + "/" + config);
+    // The up-to-date device holds exactly the carried image.
+    env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_FIRMWARE"), QStringLiteral(UPGRADE_GENERATED_DIR "/firmware.bin"));
+    QProcess setup;
+    QProcessEnvironment setupEnv = QProcessEnvironment::systemEnvironment();
+    setupEnv.insert(env);
+    setup.setProcessEnvironment(setupEnv);
+    setup.start(QStringLiteral(UPGRADE_SIMULATOR_DIR "/dfu-util_simulator.sh"),
+                {QStringLiteral("--dfu-util-command"), QStringLiteral("setup_prepared_config"), config});
+    setup.waitForFinished();
+    if (setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0)
+        qWarning() << "simulator set-up failed:" << setup.readAllStandardError();
+    return env;
+}
+
+void TestEndToEnd::finish(ToolRun &run)
+{
+    QVERIFY(run.terminate());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log()));
+    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+}
+
+int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix)
+{
+    int at = run.waitForLog(buttonEnabled, startTimeoutMs, from);
+    if (at < 0 || !run.findWindow() || !run.screenshot(screenshotPrefix + "-1-upgrade-offered"))
+        return -1;
+    if (!run.click(installButtonCentre))
+        return -1;
+    at = run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, at);
+    at = run.waitForLog(upgrading, startTimeoutMs, qMax(at, 0));
+    if (at < 0)
+        return -1;
+    QTest::qWait(1000);
+    run.screenshot(screenshotPrefix + "-2-upgrading");
+    at = run.waitForLog(verifying, upgradeTimeoutMs, at);
+    at = run.waitForLog(outcome, upgradeTimeoutMs, qMax(at, 0));
+    if (at < 0)
+        return -1;
+    QTest::qWait(500);
+    run.screenshot(screenshotPrefix + "-3-verified");
+    return at;
+}
+
+void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
+{
+    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("old_firmware")));
+    const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
+    QVERIFY(run.log().contains(QStringLiteral("Debug: Uploaded FW matches")));
+    finish(run);
+}
+
+void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
+{
+    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    const int at = run.waitForLog(enteredLine(QStringLiteral("B6: FW in dev. matches")), upgradeTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(!run.log().contains(enteredLine(QStringLiteral("B3: Upgrading FW"))));
+    QVERIFY(run.log().contains(enteredLine(QStringLiteral("B4: Uploading and verifying FW"))));
+    QVERIFY(!run.log().contains(buttonEnabled));
+    QVERIFY(run.findWindow());
+    QTest::qWait(500);
+    QVERIFY(run.screenshot(QStringLiteral("simulator-current-firmware-done")));
+    finish(run);
+}
+
+void TestEndToEnd::simulatorOtherProductIsRefused()
+{
+    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("other_product")));
+    const int at = run.waitForLog(enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")), startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    // A few poll cycles later the button is still disabled and nothing was written.
+    QTest::qWait(3000);
+    QVERIFY(!run.log().contains(buttonEnabled));
+    QVERIFY(!run.log().contains(QStringLiteral("download_FW")));
+    QVERIFY(run.screenshot(QStringLiteral("simulator-other-product-refused")));
+    finish(run);
+}
+
+void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
+{
+    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    int at = run.waitForLog(matches, upgradeTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    QVERIFY(run.pressKey(QStringLiteral("q")));
+
+    // The log window's handler is gone first, so the next lines take the default output.
+    at = run.waitForLog(QStringLiteral("\nMsg-handler reset\nTrying to stop sm_A\n"), startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log().right(1500)));
+    QVERIFY(!run.log().contains(QStringLiteral("Oops, SM_A not dead yet")));
+
+    // The window stays open; ending the program still runs the whole shutdown.
+    QVERIFY(run.findWindow());
+    QVERIFY(run.terminate());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0);
+    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+}
+
+QProcessEnvironment TestEndToEnd::emulatedDevice(const EmulatorState &state) const
+{
+    QProcessEnvironment env;
+    state.addTo(env, QStringLiteral(STM32_DFU_EMULATOR_DIR));
+    return env;
+}
+
+void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
+{
+    EmulatorState state(emulatorStates.path() + "/upgrade");
+    EmulatedDevice device;
+    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
+    QVERIFY(state.prepare(device));
+
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("real-device")) >= 0, qPrintable(run.log()));
+    finish(run);
+
+    const QByteArray firmware = carriedFirmware();
+    QVERIFY(!firmware.isEmpty());
+    QVERIFY(state.flash().left(firmware.size()) == firmware);
+    QCOMPARE(state.errors(), QStringList());
+}
+
+void TestEndToEnd::realDeviceOtherProductIsRefused()
+{
+    EmulatorState state(emulatorStates.path() + "/other");
+    EmulatedDevice device;
+    device.otpProductType = 43;
+    device.firmware = EmulatorState::firmwareImage(43, QStringLiteral("B7"), 128 * 1024);
+    QVERIFY(state.prepare(device));
+    const QByteArray flashBefore = state.flash();
+
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    QVERIFY2(run.waitForLog(refused, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    QTest::qWait(3000);
+    QVERIFY(!run.log().contains(buttonEnabled));
+    QVERIFY(run.screenshot(QStringLiteral("real-device-other-product-refused")));
+    finish(run);
+
+    QVERIFY(state.flash() == flashBefore);
+    QCOMPARE(state.errors(), QStringList());
+}
+
+void TestEndToEnd::realDeviceBlankOtpKeepsTheButtonDisabled()
+{
+    EmulatorState state(emulatorStates.path() + "/blank");
+    EmulatedDevice device;
+    device.otpProductType = -1;
+    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 128 * 1024);
+    QVERIFY(state.prepare(device));
+    const QByteArray flashBefore = state.flash();
+
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    int at = run.waitForLog(QStringLiteral("OTP is blank."), startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_DifferingRevision\""), startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    QTest::qWait(3000);
+    QVERIFY(!run.log().contains(buttonEnabled));
+    QVERIFY(!run.log().contains(upgradeOffered));
+    QVERIFY(run.screenshot(QStringLiteral("real-device-blank-otp")));
+    finish(run);
+
+    QVERIFY(state.flash() == flashBefore);
+    QCOMPARE(state.errors(), QStringList());
+}
+
+void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
+{
+    EmulatorState state(emulatorStates.path() + "/unplug");
+    EmulatedDevice device;
+    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
+    QVERIFY(state.prepare(device));
+    // The cable goes after 20 blocks: the head of the image, with its info block, is written.
+    QVERIFY(state.setSwitch(EmulatorState::UnplugAfterDownloadBlocks, QStringLiteral("20")));
+
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    int at = run.waitForLog(upgradeOffered, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0);
+    QVERIFY(run.findWindow());
+    QVERIFY(run.click(installButtonCentre));
+    at = run.waitForLog(upgrading, startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    at = run.waitForLog(noDevice, upgradeTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(!state.isPlugged());
+    QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-1-no-device")));
+
+    // Plugged in again: the half-written firmware is read, verified, found different,
+    // and the upgrade is offered again.
+    QVERIFY(state.plug());
+    at = run.waitForLog(verifying, upgradeTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.log()));
+    QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-2")) >= 0,
+             qPrintable(run.log()));
+    finish(run);
+
+    const QByteArray firmware = carriedFirmware();
+    QVERIFY(state.flash().left(firmware.size()) == firmware);
+    QCOMPARE(state.errors(), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "test_e2e.moc"

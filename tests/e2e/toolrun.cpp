@@ -1,0 +1,113 @@
+#include "toolrun.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPoint>
+
+#include <csignal>
+
+namespace {
+
+const QString windowTitle = QStringLiteral("Kelvora Firmware Upgrade Tool");
+
+QString runCommand(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess command;
+    command.start(program, arguments);
+    command.waitForFinished(20000);
+    if (exitCode)
+        *exitCode = command.exitStatus() == QProcess::NormalExit ? command.exitCode() : -1;
+    return QString::fromLocal8Bit(command.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+ToolRun::ToolRun(const QStringList &arguments, const QProcessEnvironment &extraEnvironment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(extraEnvironment);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(UPGRADE_APP_BINARY), arguments);
+}
+
+ToolRun::~ToolRun()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+void ToolRun::readOutput()
+{
+    output += QString::fromLocal8Bit(process.readAll());
+}
+
+int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        readOutput();
+        const int at = output.indexOf(text, from);
+        if (at >= 0)
+            return at + text.size();
+        if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
+            return -1;
+        process.waitForReadyRead(100);
+    }
+}
+
+bool ToolRun::findWindow()
+{
+    windowId = runCommand(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"), QStringLiteral("^%1$").arg(windowTitle)})
+                   .section(QLatin1Char('\n'), 0, 0);
+    return !windowId.isEmpty();
+}
+
+bool ToolRun::click(const QPoint &point)
+{
+    int exitCode = -1;
+    runCommand(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), windowId,
+                QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                QStringLiteral("1")},
+               &exitCode);
+    return exitCode == 0;
+}
+
+bool ToolRun::pressKey(const QString &key)
+{
+    int exitCode = -1;
+    // Without a window manager nothing gives the window the keyboard focus but us.
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, &exitCode);
+    if (exitCode != 0)
+        return false;
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);
+    return exitCode == 0;
+}
+
+bool ToolRun::screenshot(const QString &name)
+{
+    QDir().mkpath(QStringLiteral(E2E_SCREENSHOT_DIR));
+    int exitCode = -1;
+    runCommand(QStringLiteral("import"),
+               {QStringLiteral("-window"), windowId,
+                QStringLiteral(E2E_SCREENSHOT_DIR "/%1.png").arg(name)},
+               &exitCode);
+    return exitCode == 0;
+}
+
+bool ToolRun::terminate()
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
+    const bool finished = process.waitForFinished(30000);
+    readOutput();
+    return finished && process.exitStatus() == QProcess::NormalExit;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The built program running in a real window of the X server named by $DISPLAY,
+// driven through X events (xdotool) like a person would.
+class ToolRun
+{
+public:
+    ToolRun(const QStringList &arguments, const QProcessEnvironment &extraEnvironment);
+    ~ToolRun();
+
+    // Waits until the program's standard error holds the text after position `from`.
+    // Returns the position just after the text, or -1 on time-out or exit.
+    int waitForLog(const QString &text, int timeoutMs, int from = 0);
+    QString log() const { return output; }
+
+    bool findWindow();
+    // Clicks with the pointer at a point given in the window's own coordinates.
+    bool click(const QPoint &point);
+    // Types a key into the window, as named by xdotool ("q", "ctrl+l").
+    bool pressKey(const QString &key);
+    bool screenshot(const QString &name);
+
+    // Ends the program like the desktop session does (SIGTERM) and waits for its exit.
+    bool terminate();
+    int exitCode() const { return process.exitCode(); }
+    QString tempPath() const { return temp.path(); }
+
+private:
+    void readOutput();
+
+    QTemporaryDir temp;
+    QTemporaryDir runtime;
+    QProcess process;
+    QString output;
+    QString windowId;
+};
