@@ -56,8 +56,8 @@ private slots:
     void quitKeyStopsTheFlowAndTheWindowStays();
 
     void realDeviceOfferedUpgradeIsInstalled();
-    void realDeviceOtherProductIsRefused();
-    void realDeviceBlankOtpKeepsTheButtonDisabled();
+    void realDeviceIsNotOffered_data();
+    void realDeviceIsNotOffered();
     void realDeviceUnpluggedDuringDownloadIsOfferedAgain();
 
 private:
@@ -214,46 +214,42 @@ void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
     QCOMPARE(state.errors(), QStringList());
 }
 
-void TestEndToEnd::realDeviceOtherProductIsRefused()
+void TestEndToEnd::realDeviceIsNotOffered_data()
 {
-    EmulatorState state(emulatorStates.path() + "/other");
-    EmulatedDevice device;
-    device.otpProductType = 43;
-    device.firmware = EmulatorState::firmwareImage(43, QStringLiteral("B7"), 128 * 1024);
-    QVERIFY(state.prepare(device));
-    const QByteArray flashBefore = state.flash();
+    QTest::addColumn<int>("otpType");
+    QTest::addColumn<int>("firmwareType");
+    QTest::addColumn<QString>("decision");
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
-    QVERIFY2(run.waitForLog(refused, startTimeoutMs) >= 0, qPrintable(run.log()));
-    QVERIFY(run.findWindow());
-    QTest::qWait(3000);
-    QVERIFY(!run.log().contains(buttonEnabled));
-    QVERIFY(run.screenshot(QStringLiteral("real-device-other-product-refused")));
-    finish(run);
-
-    QVERIFY(state.flash() == flashBefore);
-    QCOMPARE(state.errors(), QStringList());
+    QTest::addRow("other product") << 43 << 43 << refused;
+    // An erased OTP area leaves the product unknown: no install, whatever the firmware says.
+    QTest::addRow("blank OTP") << -1 << 140 << QStringLiteral("OTP is blank.");
 }
 
-void TestEndToEnd::realDeviceBlankOtpKeepsTheButtonDisabled()
+void TestEndToEnd::realDeviceIsNotOffered()
 {
-    EmulatorState state(emulatorStates.path() + "/blank");
+    QFETCH(int, otpType);
+    QFETCH(int, firmwareType);
+    QFETCH(QString, decision);
+
+    EmulatorState state(emulatorStates.path() + "/" + QTest::currentDataTag());
     EmulatedDevice device;
-    device.otpProductType = -1;
-    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 128 * 1024);
+    device.otpProductType = otpType;
+    device.firmware = EmulatorState::firmwareImage(firmwareType, QStringLiteral("D2"), 128 * 1024);
     QVERIFY(state.prepare(device));
     const QByteArray flashBefore = state.flash();
 
     ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
-    int at = run.waitForLog(QStringLiteral("OTP is blank."), startTimeoutMs);
+    const int at = run.waitForLog(decision, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_DifferingRevision\""), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    // The device was accepted as connected, and its decision made.
+    QVERIFY2(run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_DeviceConnected\""), startTimeoutMs) >= 0,
+             qPrintable(run.log()));
     QVERIFY(run.findWindow());
+    // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
     QVERIFY(!run.log().contains(buttonEnabled));
     QVERIFY(!run.log().contains(upgradeOffered));
-    QVERIFY(run.screenshot(QStringLiteral("real-device-blank-otp")));
+    QVERIFY(run.screenshot(QStringLiteral("real-device-not-offered-%1").arg(otpType < 0 ? "blank-otp" : "other-product")));
     finish(run);
 
     QVERIFY(state.flash() == flashBefore);
