@@ -41,6 +41,8 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TMPDIR"), tempDir);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        // The simulator would keep its device beside the work directories otherwise.
+        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), runtimeDir.path() + QStringLiteral("/simulator"));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(appBinary, arguments);
