@@ -47,13 +47,13 @@ run_tool() {
 }
 
 run_tests() {
-    configure_and_build "$build"
-    (cd "$build" && ctest --output-on-failure)
-
     # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
     cmake --build "$build-asan" -j "$jobs" --target test_device
     (cd "$build-asan" && ctest --output-on-failure -R '^test_device$')
+
+    configure_and_build "$build"
+    (cd "$build" && ctest --output-on-failure)
 }
 
 case "${1:-}" in
