@@ -69,9 +69,9 @@ public:
         return true;
     }
 
-    bool terminate()
+    bool terminate(int signal = SIGTERM)
     {
-        ::kill(pid_t(process.processId()), SIGTERM);
+        ::kill(pid_t(process.processId()), signal);
         const bool finished = process.waitForFinished(20000);
         output += QString::fromLocal8Bit(process.readAll());
         return finished;
@@ -234,8 +234,14 @@ void TestApp::instancesHaveTheirOwnWorkDirectory()
         QVERIFY(QFileInfo::exists(temp.path() + "/" + dir + "/dfu-util"));
     }
 
-    QVERIFY(first.terminate());
-    QVERIFY(second.terminate());
+    // Ctrl+C in a terminal ends the program as orderly as the desktop's SIGTERM.
+    QVERIFY(first.terminate(SIGTERM));
+    QVERIFY(second.terminate(SIGINT));
+    for (const ProgramRun *run : {&first, &second}) {
+        QCOMPARE(run->process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->process.exitCode(), 0);
+        QVERIFY2(run->output.contains(QStringLiteral("SM_A: Waiting in dtor")), qPrintable(run->output));
+    }
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
