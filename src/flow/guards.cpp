@@ -11,10 +11,11 @@ namespace {
 QPointer<SM_A> guardWorker;
 quint8 guardDesiredType = 0;
 QString guardDesiredRevision;
+quint64 guardedRecord = 0;
 
 DeviceInfo currentDevice()
 {
-    return guardWorker ? guardWorker->deviceInfoSnapshot() : DeviceInfo();
+    return guardWorker ? guardWorker->deviceInfoSnapshot(&guardedRecord) : DeviceInfo();
 }
 
 } // namespace
@@ -24,6 +25,11 @@ void setGuardContext(SM_A *worker, quint8 desiredType, const QString &desiredRev
     guardWorker = worker;
     guardDesiredType = desiredType;
     guardDesiredRevision = desiredRevision;
+}
+
+quint64 lastGuardedRecord()
+{
+    return guardedRecord;
 }
 
 bool device_has_valid_type()

@@ -9,6 +9,9 @@ class SM_A;
 // firmware the tool carries, both given once by setGuardContext.
 void setGuardContext(SM_A *worker, quint8 desiredType, const QString &desiredRevision);
 
+// The number of the device record that the last guard looked at.
+quint64 lastGuardedRecord();
+
 // Also prints its inputs on standard output, one line per call.
 bool device_has_valid_type();
 bool device_has_desired_revision();

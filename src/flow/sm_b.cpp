@@ -105,12 +105,13 @@ void SM_B::connectActions()
 void SM_B::requestFromWorker(int request)
 {
     if (worker)
-        worker->setRequest(request);
+        worker->setRequest(request, acceptedRecord);
 }
 
 void SM_B::acceptConnectedDevice()
 {
     connectedDevice = worker ? worker->deviceInfoSnapshot() : DeviceInfo();
+    acceptedRecord = lastGuardedRecord();
     qInfo().noquote() << QStringLiteral("Device connected with:\n") + deviceInfoText(connectedDevice);
     emit sig_DeviceConnected();
 }

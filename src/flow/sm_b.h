@@ -47,6 +47,9 @@ private:
     void acceptConnectedDevice();
 
     QPointer<SM_A> worker;
+    // The worker's record that the guards decided on when B1 was left; requests are
+    // made for that record only.
+    quint64 acceptedRecord = 0;
     QState *B1;
     QState *B2;
     QState *B3;

@@ -34,6 +34,18 @@ void SM_A::setRequest(int value)
     request = value;
 }
 
+void SM_A::setRequest(int value, quint64 forRecord)
+{
+    {
+        QMutexLocker locker(&mutex);
+        if (forRecord == deviceInfoNumber) {
+            request = value;
+            return;
+        }
+    }
+    qInfo() << "SM_A: request" << value << "dropped: the device changed before the request was made";
+}
+
 int SM_A::currentRequest() const
 {
     QMutexLocker locker(&mutex);
@@ -53,9 +65,11 @@ bool SM_A::isStopRequested() const
     return stopFlag;
 }
 
-DeviceInfo SM_A::deviceInfoSnapshot() const
+DeviceInfo SM_A::deviceInfoSnapshot(quint64 *recordNumber) const
 {
     QMutexLocker locker(&mutex);
+    if (recordNumber)
+        *recordNumber = deviceInfoNumber;
     return deviceInfo;
 }
 
@@ -63,6 +77,7 @@ void SM_A::storeDeviceInfo(const DeviceInfo &info)
 {
     QMutexLocker locker(&mutex);
     deviceInfo = info;
+    ++deviceInfoNumber;
     request = NoRequest;
 }
 

@@ -24,10 +24,16 @@ public:
     ~SM_A() override;
 
     void setRequest(int value);
+    // Sets the request only while the record numbered `forRecord` is still the current one:
+    // a request belongs to the device the state machine decided on, and must not reach a
+    // device the worker read after it without the state machine having seen it.
+    void setRequest(int value, quint64 forRecord);
     int currentRequest() const;
     void requestStop();
     bool isStopRequested() const;
-    DeviceInfo deviceInfoSnapshot() const;
+    // A copy of the device record and, when asked for, its number (it grows with every
+    // record the worker stores).
+    DeviceInfo deviceInfoSnapshot(quint64 *recordNumber = nullptr) const;
 
     void addDebugConnections();
 
@@ -74,6 +80,7 @@ private:
     void logSignal(const QString &name, bool quietAfter);
 
     DeviceInfo deviceInfo;
+    quint64 deviceInfoNumber = 0;
     QString firmwareDfuPath;
     QString firmwareBinPath;
     QString uploadedFwPath;

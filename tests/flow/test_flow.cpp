@@ -183,6 +183,8 @@ private slots:
     void deviceConnection();
     void transitions_data();
     void transitions();
+    void requestForAChangedDeviceIsDropped_data();
+    void requestForAChangedDeviceIsDropped();
     void wholeUpgrade_data();
     void wholeUpgrade();
 };
@@ -345,6 +347,40 @@ void TestFlow::transitions()
     QCOMPARE(log.texts(), expected);
     if (target == stateB1)
         QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceInfoText(DeviceInfo()));
+}
+
+void TestFlow::requestForAChangedDeviceIsDropped_data()
+{
+    QTest::addColumn<bool>("deviceChanged");
+    QTest::addColumn<int>("request");
+
+    QTest::addRow("same device") << false << int(SM_A::DownloadRequest);
+    QTest::addRow("worker read another device meanwhile") << true << int(SM_A::NoRequest);
+}
+
+// The user clicks install while the worker has already stored the record of another
+// device, whose no-device report the machine has not handled yet: the download must not
+// go to a device the machine never accepted.
+void TestFlow::requestForAChangedDeviceIsDropped()
+{
+    QFETCH(bool, deviceChanged);
+    QFETCH(int, request);
+
+    Flow flow;
+    QVERIFY(flow.start());
+    flow.driveTo(stateB2);
+    QCOMPARE(activeStates(flow.machine), stateB2);
+    if (deviceChanged)
+        flow.worker.storeDeviceInfo(deviceRecord(true, 4, false, QStringLiteral("A1")));
+    MessageCapture log;
+
+    flow.send(Event::DoDownload);
+
+    QCOMPARE(activeStates(flow.machine), stateB3);
+    QCOMPARE(flow.worker.currentRequest(), request);
+    QCOMPARE(log.texts(QtInfoMsg).contains(QStringLiteral(
+                 "SM_A: request 1 dropped: the device changed before the request was made")),
+             deviceChanged);
 }
 
 void TestFlow::wholeUpgrade_data()
