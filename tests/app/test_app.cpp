@@ -213,6 +213,22 @@ void TestApp::programRunsHeadless()
     QVERIFY2(run.output.contains(runModeLine), qPrintable(run.output));
     QVERIFY(run.output.indexOf(runModeLine) < run.output.indexOf(platformLine));
 
+    // The simulator's script, or the dfu-util unpacked into this run's work directory,
+    // passes the execution test; the carried firmware is read in both modes.
+    QVERIFY2(run.waitForOutput(QStringLiteral("Result of execution test: status was ok and output: \"as expected\"")),
+             qPrintable(run.output));
+    const QString versionRun = QStringLiteral("Start  \"%1\" (");
+    if (runModeLine.startsWith(QStringLiteral("Will use simulator"))) {
+        QVERIFY2(run.output.contains(versionRun.arg(QStringLiteral(UPGRADE_SIMULATOR_DIR "/dfu-util_simulator.sh"))),
+                 qPrintable(run.output));
+    } else {
+        const QRegularExpression workDirectoryTool(
+            QRegularExpression::escape(QStringLiteral("Start  \"") + temp.path() + QStringLiteral("/upgrade_"))
+            + QStringLiteral("\\w{6}/dfu-util\" \\(\"-V\"\\)"));
+        QVERIFY2(run.output.contains(workDirectoryTool), qPrintable(run.output));
+    }
+    QVERIFY2(run.waitForOutput(QStringLiteral("Desired (embedded) FW info:")), qPrintable(run.output));
+
     QVERIFY(run.terminate());
     QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.process.exitCode(), 0);
