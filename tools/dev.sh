@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and then either starts the tool or runs every test.
 #   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
 #   tools/dev.sh test                  build everything and run the whole test suite
+#   tools/dev.sh package               build the Debian package build/kelvora-upgrade-tool_*.deb
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,6 +14,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools
     dfu-util fonts-inter libusb-1.0-0-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
+    dpkg-dev file lintian appstream man-db
 )
 
 as_root() {
@@ -66,8 +68,13 @@ test)
     install_missing_packages
     run_tests
     ;;
+package)
+    install_missing_packages
+    configure_and_build "$build"
+    (cd "$build" && cpack -G DEB)
+    ;;
 *)
-    echo "usage: $0 run [options] | test" >&2
+    echo "usage: $0 run [options] | test | package" >&2
     exit 64
     ;;
 esac

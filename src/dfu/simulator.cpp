@@ -2,7 +2,27 @@
 
 #include "dfu/dfurunner.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// An installed program finds the script in its installation, wherever that was unpacked;
+// a program run from its build tree has no such folder beside it and uses the configured one.
+QString simulatorDirectory()
+{
+    if (QCoreApplication::instance()) {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                  + QStringLiteral(UPGRADE_INSTALLED_SIMULATOR_DIR));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
+    return QStringLiteral(UPGRADE_SIMULATOR_DIR);
+}
+
+} // namespace
 
 void setupSimulator(bool fastProgress)
 {
@@ -27,7 +47,7 @@ void setupSimulatorCommand(DfuCommand command, const QString &word, bool fastPro
 
 QString simulatorScriptPath(const QString &name)
 {
-    static const QString directory = QStringLiteral(UPGRADE_SIMULATOR_DIR);
+    static const QString directory = simulatorDirectory();
     return directory + QLatin1Char('/') + name;
 }
 
