@@ -276,6 +276,52 @@ class Bench:
                           f"re-enumeration: {own * 1000:.0f} ms (one scan step, listings, the device's "
                           f"reading and the flow).")
 
+    def simulator_pacing(self):
+        """The simulator script's realistic pacing against dfu-util on the emulated device with
+        realistic timing, one operation at a time (no re-enumeration wait on either)."""
+        image = os.path.join(self.args.build, "src/resources/firmware.bin")
+        size = os.path.getsize(image)
+        target = os.path.join(self.scratch, "upload.bin")
+        # (label, the simulator's command name, dfu-util's arguments)
+        operations = [
+            ("list", "list", ["-d", "0483", "-l"]),
+            ("upload OTP (512 bytes)", "upload_OTP", ["-d", "0483", "-a", "2", "-s", "0x1FFF7800:512", "-U", target]),
+            ("upload info block (2048 bytes)", "upload_FW",
+             ["-d", "0483", "-a", "0", "-s", "0x08000000:2048", "-U", target]),
+            (f"download ({size // 1024} KiB)", "download_FW",
+             ["-d", "0483", "-a", "0", "-s", "0x08000000:leave", "-D", image]),
+            (f"read back ({size // 1024} KiB)", "upload_FW",
+             ["-d", "0483", "-a", "0", "-s", f"0x08000000:{size}", "-U", target]),
+        ]
+        script = os.path.join(self.args.root, "simulator/dfu-util_simulator.sh")
+        sim_env = dict(os.environ, DFU_UTIL_SIMULATOR_STATE=os.path.join(self.scratch, "simulator"),
+                       DFU_UTIL_SIMULATOR_REBOOT_MS="0")
+        subprocess.run([script, "--dfu-util-command", "setup_prepared_config", "old_firmware"], env=sim_env,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        device = self.device("pacing")
+        self.state_tool("set", device, "replug-delay-ms", "0")
+        emu_env = self.env(device)
+        times = {name: ([], []) for name, _, _ in operations}
+
+        def timed(argv, env):
+            if os.path.exists(target):
+                os.remove(target)   # like dfu-util, an upload refuses to overwrite its target
+            t0 = time.monotonic()
+            subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return time.monotonic() - t0
+
+        for run in range(self.args.pacing_runs + 1):
+            for name, command, argv in operations:
+                simulated = timed([script, "--dfu-util-command", command, *argv], sim_env)
+                emulated = timed([self.dfu_util, *argv], emu_env)
+                if run > 0:
+                    times[name][0].append(simulated)
+                    times[name][1].append(emulated)
+        for name, (simulated, emulated) in times.items():
+            sim, emu = median(simulated), median(emulated)
+            self.rows.append((f"Simulator script: {name}", f"{sim * 1000:.0f} ms", "emulated STM32F4, realistic",
+                              f"{emu * 1000:.0f} ms", sim / emu))
+
     # --- report --------------------------------------------------------------------------
 
     def run(self):
@@ -290,6 +336,7 @@ class Bench:
                               "SM_B: entered B6", 1.0)),
             "upgrade": lambda: self.upgrade(self.args.build, "256 KiB", True),
             "upgrade-1m": lambda: self.upgrade(self.args.build_1m, "1 MiB", False),
+            "simulator": self.simulator_pacing,
         }
         try:
             for name in self.args.figures:
@@ -309,15 +356,17 @@ class Bench:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--root", required=True)
     parser.add_argument("--build", required=True)
     parser.add_argument("--build-1m", required=True)
     parser.add_argument("--bare", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--memory-runs", type=int, default=3)
     parser.add_argument("--cpu-runs", type=int, default=3)
+    parser.add_argument("--pacing-runs", type=int, default=2)
     parser.add_argument("--upgrade-runs", type=int, default=3)
-    parser.add_argument("--cpu-window", type=float, default=20.0)
-    parser.add_argument("figures", nargs="*", default=["startup", "memory", "cpu", "upgrade", "upgrade-1m"])
+    parser.add_argument("--cpu-window", type=float, default=15.0)
+    parser.add_argument("figures", nargs="*", default=["startup", "memory", "cpu", "upgrade", "upgrade-1m", "simulator"])
     args = parser.parse_args()
     try:
         Bench(args).run()

@@ -2,7 +2,8 @@
 # Builds what the benchmarks need and measures the tool against plain baselines, side by
 # side in the same run, inside a private X server. Prints a Markdown table of medians and
 # ratios (tool / baseline) on standard output; progress goes to standard error.
-#   bench/run.sh [figure...]     figures: startup memory cpu upgrade upgrade-1m (default: all)
+#   bench/run.sh [figure...]   figures: startup memory cpu upgrade upgrade-1m simulator (default: all)
+# Options of bench/measure.py (--runs, --cpu-window, ...) may precede the figures.
 # Environment: BENCH_JOBS (build jobs, default 2).
 set -euo pipefail
 
@@ -35,5 +36,5 @@ fi
 
 echo "bench: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run" >&2
 xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-    python3 "$root/bench/measure.py" --build "$build" --build-1m "$build_1m" --bare "$bare" "$@"
+    python3 "$root/bench/measure.py" --root "$root" --build "$build" --build-1m "$build_1m" --bare "$bare" "$@"
 echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) after the run" >&2
