@@ -32,6 +32,7 @@ void SM_A::setRequest(int value)
 {
     QMutexLocker locker(&mutex);
     request = value;
+    pauseInterrupted.wakeAll();
 }
 
 void SM_A::setRequest(int value, quint64 forRecord)
@@ -40,6 +41,7 @@ void SM_A::setRequest(int value, quint64 forRecord)
         QMutexLocker locker(&mutex);
         if (forRecord == deviceInfoNumber) {
             request = value;
+            pauseInterrupted.wakeAll();
             return;
         }
     }
@@ -56,7 +58,7 @@ void SM_A::requestStop()
 {
     QMutexLocker locker(&mutex);
     stopFlag = true;
-    stopRequested.wakeAll();
+    pauseInterrupted.wakeAll();
 }
 
 bool SM_A::isStopRequested() const
@@ -110,13 +112,20 @@ void SM_A::run()
 }
 
 // A stop request cuts a pause short, so that the owner's bounded wait at shutdown is
-// not used up by a sleeping thread. The wait releases the lock while it sleeps.
-bool SM_A::pauseUnlessStopped(int ms)
+// not used up by a sleeping thread. The connected device's poll pause also ends once a
+// download or verify request is pending, so the user's request is served at once rather
+// than up to a whole pause later; the other pauses ignore requests, since a request that
+// no device can take would otherwise end them over and over. The wait releases the lock
+// while it sleeps.
+bool SM_A::pauseUnlessStopped(int ms, PauseEnd end)
 {
     const QDeadlineTimer deadline(ms);
     QMutexLocker locker(&mutex);
-    while (!stopFlag && !deadline.hasExpired())
-        stopRequested.wait(&mutex, deadline);
+    const auto requestPending = [this, end] {
+        return end == PauseEnd::OnStopOrRequest && (request == DownloadRequest || request == VerifyRequest);
+    };
+    while (!stopFlag && !requestPending() && !deadline.hasExpired())
+        pauseInterrupted.wait(&mutex, deadline);
     return !stopFlag;
 }
 
@@ -138,7 +147,7 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
             emit sig_DevConn();
         }
         emit sig_A4_entered();
-        if (!pauseUnlessStopped(pollPauseMs))
+        if (!pauseUnlessStopped(pollPauseMs, PauseEnd::OnStopOrRequest))
             return ScanEnd::Stop;
         switch (takeRequest()) {
         case DownloadRequest:

@@ -69,8 +69,9 @@ protected:
 
 private:
     enum class ScanEnd { NewCycle, Stop };
+    enum class PauseEnd { OnStop, OnStopOrRequest };
 
-    bool pauseUnlessStopped(int ms);
+    bool pauseUnlessStopped(int ms, PauseEnd end = PauseEnd::OnStop);
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
@@ -94,7 +95,8 @@ public:
 private:
     bool stopFlag = false;
     mutable QMutex mutex;
-    QWaitCondition stopRequested;
+    // Woken by a stop request and by a download or verify request.
+    QWaitCondition pauseInterrupted;
     // Touched only by the worker thread once it runs.
     bool firstCycle = true;
     bool debugQuiet = false;

@@ -169,6 +169,8 @@ private slots:
     void download();
     void verify_data();
     void verify();
+    void requestEndsPollPause_data();
+    void requestEndsPollPause();
     void staleRequestIsDropped_data();
     void staleRequestIsDropped();
 };
@@ -512,6 +514,37 @@ void TestWorker::verify()
     QVERIFY(!afterRequest.contains(cycleStart[0]));
     QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
     QCOMPARE(log.texts(QtDebugMsg).filter(QStringLiteral("Uploaded FW")), QStringList{line});
+}
+
+void TestWorker::requestEndsPollPause_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("taken");
+
+    QTest::addRow("download") << int(SM_A::DownloadRequest) << "A5_entered";
+    QTest::addRow("verify") << int(SM_A::VerifyRequest) << "A6_entered";
+}
+
+// The poll pause is ten times the test's patience, so the request can only have been taken
+// because it ended the pause; the stop request then cuts the next long pause short too.
+void TestWorker::requestEndsPollPause()
+{
+    QFETCH(int, request);
+    QFETCH(QString, taken);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    Worker w(20, 10 * patienceMs);
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 1, patienceMs);
+    w.sm->setRequest(request);
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(taken), 1, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 2, patienceMs);
+    QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
+    w.sm->requestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+    QCOMPARE(w.recorder.names().last(), QStringLiteral("A4_entered"));
 }
 
 void TestWorker::staleRequestIsDropped_data()
