@@ -64,4 +64,4 @@ if [ "$status" -ne 0 ]; then
     echo "fuzz_$target failed; the input is in $build/crashes/" >&2
     exit "$status"
 fi
-echo "New inputs are in $corpus; keep a minimised few with -merge=1 into tests/fuzz/corpus/$target."
+echo "New inputs are in $corpus."
