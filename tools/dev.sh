@@ -49,10 +49,11 @@ run_tool() {
 }
 
 run_tests() {
-    # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer, with
+    # every stored fuzz input replayed.
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
-    cmake --build "$build-asan" -j "$jobs" --target test_device
-    (cd "$build-asan" && ctest --output-on-failure -R '^test_device$')
+    cmake --build "$build-asan" -j "$jobs" --target test_device fuzz_targets
+    (cd "$build-asan" && ctest --output-on-failure -R '^(test_device|fuzz_.*_replay)$')
 
     configure_and_build "$build"
     (cd "$build" && ctest --output-on-failure)
