@@ -71,6 +71,8 @@ private:
     enum class ScanEnd { NewCycle, Stop };
 
     bool pauseUnlessStopped(int ms);
+    // Every dfu-util run of the worker ends early once a stop is requested.
+    DfuRunOptions runOptions() const;
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
@@ -90,6 +92,8 @@ private:
 public:
     int scanPauseMs = 200;
     int pollPauseMs = 200;
+    // How long a dfu-util run may take before it is reported (and a listing ended).
+    int firstWaitMs = 30000;
 
 private:
     bool stopFlag = false;
