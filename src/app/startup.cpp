@@ -65,6 +65,15 @@ void addLogWindowShortcut(QWidget *window)
     QObject::connect(shortcut, &QShortcut::activated, shortcut, &toggleLogWindow, Qt::DirectConnection);
 }
 
+// The event loop cannot react to a termination signal while a start-up run blocks the
+// GUI thread, so the run itself watches for it.
+DfuRunOptions startUpRunOptions()
+{
+    DfuRunOptions options;
+    options.stopRequested = &terminationRequested;
+    return options;
+}
+
 GuiSettings loadLayout()
 {
     try {
@@ -96,7 +105,7 @@ void startApplication(QApplication &app)
     logPlatformLine();
     extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
     makeExecutable(dfuUtilPath());
-    testDfuUtilExecution();
+    testDfuUtilExecution(startUpRunOptions());
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;

@@ -19,6 +19,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -35,14 +36,16 @@ QByteArray resourceBytes(const QString &name)
 class ProgramRun
 {
 public:
-    ProgramRun(const QString &tempDir, const QStringList &arguments)
+    ProgramRun(const QString &tempDir, const QStringList &arguments,
+               const QProcessEnvironment &extraEnvironment = QProcessEnvironment())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TMPDIR"), tempDir);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         // The simulator would keep its device beside the work directories otherwise.
-        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), runtimeDir.path() + QStringLiteral("/simulator"));
+        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), simulatorState());
+        env.insert(extraEnvironment);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(appBinary, arguments);
@@ -77,6 +80,8 @@ public:
         return finished;
     }
 
+    QString simulatorState() const { return runtimeDir.path() + QStringLiteral("/simulator"); }
+
     QTemporaryDir runtimeDir;
     QProcess process;
     QString output;
@@ -101,6 +106,7 @@ private slots:
     void programRunsHeadless_data();
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
+    void secondTerminationSignalEndsABlockedStartUp();
 
     void extractWorkFiles();
     void makeExecutable();
@@ -259,6 +265,28 @@ void TestApp::instancesHaveTheirOwnWorkDirectory()
         QVERIFY2(run->output.contains(QStringLiteral("SM_A: Waiting in dtor")), qPrintable(run->output));
     }
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The first signal ends the hanging execution test and asks for the orderly shutdown;
+// one more, while that shutdown still runs, is not absorbed but ends the process.
+void TestApp::secondTerminationSignalEndsABlockedStartUp()
+{
+    QTemporaryDir temp;
+    QProcessEnvironment hang;
+    hang.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("version"));
+    ProgramRun run(temp.path(), {QStringLiteral("-s")}, hang);
+    QFile pidFile(run.simulatorState() + QStringLiteral("/hung.pid"));
+    QVERIFY2(run.waitForOutput(QStringLiteral("\"--dfu-util-command\", \"version\"")), qPrintable(run.output));
+    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0, 20000);
+
+    ::kill(pid_t(run.process.processId()), SIGTERM);
+    QVERIFY2(run.waitForOutput(QStringLiteral("Run stopped on request:")), qPrintable(run.output));
+    QVERIFY(run.terminate(SIGTERM));
+    // The orderly shutdown would have ended normally, after its 2-second wait.
+    QCOMPARE(run.process.exitStatus(), QProcess::CrashExit);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
 }
 
 void TestApp::extractWorkFiles()
