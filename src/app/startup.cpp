@@ -12,6 +12,7 @@
 #include "flow/sm_b.h"
 #include "gui/installbutton.h"
 #include "gui/mainwindow.h"
+#include "gui/workdirectoryfailure.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
@@ -135,6 +136,8 @@ void startApplication(QApplication &app)
         Qt::DirectConnection);
     sm_B->start();
     mainWindow->show();
+    if (!workDirectoryIsValid())
+        showWorkDirectoryFailure(mainWindow, workDirectoryParentPath(), workDirectoryErrorString());
 }
 
 void connectApplicationSignals(QApplication &app)
