@@ -201,7 +201,8 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
 
     MessageCapture capture;
     DfuRunResult result;
-    std::unique_ptr<QThread> run(QThread::create([&result, options] { result = runDfuCommand(UploadFw, {}, options); }));
+    std::unique_ptr<QThread> run(
+        QThread::create([&result, options] { result = runDfuCommand(UploadFw, {}, options); }));
     run->start();
     QTRY_VERIFY_WITH_TIMEOUT(capture.texts().contains(QStringLiteral("will wait again, forever")), 20000);
     QVERIFY(!run->isFinished());
@@ -347,7 +348,8 @@ void DfuRunnerTest::outputIsCapped()
         return;
     }
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("Exit with %1 from ").arg(exitCode)), qPrintable(lines.first().left(200)));
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Exit with %1 from ").arg(exitCode)),
+             qPrintable(lines.first().left(200)));
     QVERIFY2(lines.first().endsWith(QStringLiteral("\" ") + cutReport), qPrintable(lines.first().right(200)));
 }
 

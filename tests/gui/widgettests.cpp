@@ -186,8 +186,8 @@ void TestGui::workDirectoryFailureBox()
 {
     QWidget window;
     window.show();
-    QPointer<QMessageBox> box =
-        showWorkDirectoryFailure(&window, QStringLiteral("/no/such/folder"), QStringLiteral("No such file or directory"));
+    QPointer<QMessageBox> box = showWorkDirectoryFailure(&window, QStringLiteral("/no/such/folder"),
+                                                         QStringLiteral("No such file or directory"));
 
     QVERIFY(box);
     QCOMPARE(window.findChild<QMessageBox *>(QStringLiteral("workDirectoryFailure")), box.data());

@@ -468,13 +468,18 @@ void TestWorker::stopping_data()
 
     // Pauses far longer than the test's patience show that a stop request cuts them short.
     const int longPause = 10 * patienceMs;
-    QTest::addRow("stop while a faulty device stays") << "otp_read_fails" << 20 << "A7_entered" << 1 << false << QString();
-    QTest::addRow("stop in a faulty device's long wait") << "otp_read_fails" << longPause << "A7_entered" << 1 << false << QString();
-    QTest::addRow("stop in a long poll pause") << "old_firmware" << longPause << "A4_entered" << 1 << false << QString();
+    QTest::addRow("stop while a faulty device stays")
+        << "otp_read_fails" << 20 << "A7_entered" << 1 << false << QString();
+    QTest::addRow("stop in a faulty device's long wait")
+        << "otp_read_fails" << longPause << "A7_entered" << 1 << false << QString();
+    QTest::addRow("stop in a long poll pause")
+        << "old_firmware" << longPause << "A4_entered" << 1 << false << QString();
     QTest::addRow("stop in a long scan pause") << "none" << longPause << "NoDevConn" << 2 << false << QString();
-    QTest::addRow("delete while a faulty device stays") << "otp_read_fails" << 20 << "A7_entered" << 1 << true << QString();
+    QTest::addRow("delete while a faulty device stays")
+        << "otp_read_fails" << 20 << "A7_entered" << 1 << true << QString();
     QTest::addRow("delete while connected") << "old_firmware" << 20 << "A4_entered" << 1 << true << QString();
-    QTest::addRow("delete in a long poll pause") << "old_firmware" << longPause << "A4_entered" << 1 << true << QString();
+    QTest::addRow("delete in a long poll pause")
+        << "old_firmware" << longPause << "A4_entered" << 1 << true << QString();
     QTest::addRow("delete while no device") << "none" << 20 << "scanning" << 1 << true << QString();
     // A dfu-util run that never ends must not keep the worker: the stop ends the run.
     QTest::addRow("stop in a hanging listing") << "old_firmware" << 20 << "scanning" << 1 << false << "list";
