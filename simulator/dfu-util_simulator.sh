@@ -18,6 +18,10 @@
 #                                 (default: an image built here, revision D3)
 #   DFU_UTIL_SIMULATOR_REBOOT_MS  how long the device stays away after a download with
 #                                 :leave (default 2000)
+#   DFU_UTIL_SIMULATOR_HANG       WORD, or WORD and the -s value ("upload_FW 0x08000000:2048"):
+#                                 such a run appends its process id to "hung.pid" in the
+#                                 state folder and never ends, like a dfu-util stuck in a
+#                                 USB transfer
 
 set -u
 export LC_ALL=C
@@ -481,6 +485,15 @@ leave_dfu_mode() {
     save_settings "$DEV"
 }
 
+# The process itself becomes the sleep, so the recorded id is the one the caller started.
+hang_if_asked() {
+    local hang=${DFU_UTIL_SIMULATOR_HANG:-}
+    [ -n "$hang" ] && { [ "$hang" = "$word" ] || [ "$hang" = "$word $range" ]; } || return 0
+    open_state
+    printf '%d\n' "$$" >>"$ROOT/hung.pid"
+    exec sleep infinity
+}
+
 # --- main ----------------------------------------------------------------------------------
 
 while (($# > 0)); do
@@ -514,6 +527,7 @@ while (($# > 0)); do
 done
 
 [[ $alt =~ ^[0-9]?$ ]] || usage "-a takes an alternate setting number"
+hang_if_asked
 
 case $word in
 version)

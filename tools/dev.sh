@@ -12,7 +12,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
     cmake g++ make pkg-config
     qtbase5-dev qtbase5-dev-tools
-    dfu-util fonts-inter libusb-1.0-0-dev desktop-file-utils
+    dfu-util fonts-inter libusb-1.0-0-dev libx11-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
     dpkg-dev file lintian appstream man-db
 )

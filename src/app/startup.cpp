@@ -12,6 +12,7 @@
 #include "flow/sm_b.h"
 #include "gui/installbutton.h"
 #include "gui/mainwindow.h"
+#include "gui/workdirectoryfailure.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
@@ -65,6 +66,15 @@ void addLogWindowShortcut(QWidget *window)
     QObject::connect(shortcut, &QShortcut::activated, shortcut, &toggleLogWindow, Qt::DirectConnection);
 }
 
+// The event loop cannot react to a termination signal while a start-up run blocks the
+// GUI thread, so the run itself watches for it.
+DfuRunOptions startUpRunOptions()
+{
+    DfuRunOptions options;
+    options.stopRequested = &terminationRequested;
+    return options;
+}
+
 GuiSettings loadLayout()
 {
     try {
@@ -96,7 +106,7 @@ void startApplication(QApplication &app)
     logPlatformLine();
     extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
     makeExecutable(dfuUtilPath());
-    testDfuUtilExecution();
+    testDfuUtilExecution(startUpRunOptions());
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;
@@ -126,6 +136,8 @@ void startApplication(QApplication &app)
         Qt::DirectConnection);
     sm_B->start();
     mainWindow->show();
+    if (!workDirectoryIsValid())
+        showWorkDirectoryFailure(mainWindow, workDirectoryParentPath(), workDirectoryErrorString());
 }
 
 void connectApplicationSignals(QApplication &app)

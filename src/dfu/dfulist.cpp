@@ -57,10 +57,10 @@ DfuListParse parseDfuList(const QString &output)
     return parse;
 }
 
-DfuDeviceList listDfuDevices()
+DfuDeviceList listDfuDevices(const DfuRunOptions &options)
 {
     DfuDeviceList list;
-    const DfuRunResult run = runDfuCommand(List);
+    const DfuRunResult run = runDfuCommand(List, {}, options);
     if (run.exitCode != 0)
         return list;
     const DfuListParse parse = parseDfuList(run.output);

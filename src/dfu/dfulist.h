@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dfu/dfurunner.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,4 +26,4 @@ struct DfuDeviceList
 };
 
 DfuListParse parseDfuList(const QString &output);
-DfuDeviceList listDfuDevices();
+DfuDeviceList listDfuDevices(const DfuRunOptions &options = {});

@@ -129,6 +129,14 @@ bool SM_A::pauseUnlessStopped(int ms, PauseEnd end)
     return !stopFlag;
 }
 
+DfuRunOptions SM_A::runOptions() const
+{
+    DfuRunOptions options;
+    options.firstWaitMs = firstWaitMs;
+    options.stopRequested = [this] { return isStopRequested(); };
+    return options;
+}
+
 // Lists devices until the cycle has to start again: while one known device stays
 // connected, this polls it and serves the requests.
 SM_A::ScanEnd SM_A::scanConnectedDevice()
@@ -136,7 +144,7 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
     for (;;) {
         emit sig_A2_entered();
         emit sig_scanning();
-        const DfuDeviceList list = listDfuDevices();
+        const DfuDeviceList list = listDfuDevices(runOptions());
         if (list.status != 0 || list.serials.size() != 1)
             return ScanEnd::NewCycle;
         if (list.serials.first() != lastSerial) {
@@ -186,7 +194,7 @@ void SM_A::waitForFaultyDeviceToGo()
     do {
         if (!pauseUnlessStopped(pollPauseMs))
             return;
-        list = listDfuDevices();
+        list = listDfuDevices(runOptions());
     } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
 }
 
@@ -194,7 +202,7 @@ void SM_A::download()
 {
     emit sig_A5_entered();
     emit sig_FwDownloading();
-    downloadFirmware(firmwareBinPath);
+    downloadFirmware(firmwareBinPath, runOptions());
     emit sig_FwDownloaded();
 }
 
@@ -202,7 +210,7 @@ void SM_A::verify()
 {
     emit sig_A6_entered();
     emit sig_FwUploading();
-    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath);
+    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath, runOptions());
     qDebug() << (matches ? "Uploaded FW matches" : "Uploaded FW does not match");
     if (matches)
         emit sig_FwUploadedMatches();
@@ -214,7 +222,7 @@ DfuRunResult SM_A::readDeviceInfo(DeviceInfo &r)
 {
     const QString otpPath = workFilePath(UploadedOtp);
     removeFileIfExists(otpPath);
-    DfuRunResult res = runDfuCommand(UploadOtp, {otpPath});
+    DfuRunResult res = runDfuCommand(UploadOtp, {otpPath}, runOptions());
     if (res.exitCode != 0)
         return res;
 
@@ -225,7 +233,7 @@ DfuRunResult SM_A::readDeviceInfo(DeviceInfo &r)
     r.device_type = r.otp.product.type;
     qInfo() << otpInfoText(r.otp);
 
-    r.fw = readFirmwareInfoFromDevice();
+    r.fw = readFirmwareInfoFromDevice(runOptions());
     if (r.fw.product.type == r.otp.product.type
         || (r.otp.blank && empty_otp_upgrade_allowed())) {
         r.FW_revision = r.fw.revision;

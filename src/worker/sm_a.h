@@ -72,6 +72,8 @@ private:
     enum class PauseEnd { OnStop, OnStopOrRequest };
 
     bool pauseUnlessStopped(int ms, PauseEnd end = PauseEnd::OnStop);
+    // Every dfu-util run of the worker ends early once a stop is requested.
+    DfuRunOptions runOptions() const;
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
@@ -91,6 +93,8 @@ private:
 public:
     int scanPauseMs = 200;
     int pollPauseMs = 200;
+    // How long a dfu-util run may take before it is reported (and a listing ended).
+    int firstWaitMs = 30000;
 
 private:
     bool stopFlag = false;

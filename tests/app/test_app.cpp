@@ -20,6 +20,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void programRunsHeadless_data();
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
+    void secondTerminationSignalEndsABlockedStartUp();
 
     void extractWorkFiles();
     void makeExecutable();
@@ -209,6 +211,28 @@ void TestApp::instancesHaveTheirOwnWorkDirectory()
         QVERIFY2(run->output.contains(QStringLiteral("SM_A: Waiting in dtor")), qPrintable(run->output));
     }
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The first signal ends the hanging execution test and asks for the orderly shutdown;
+// one more, while that shutdown still runs, is not absorbed but ends the process.
+void TestApp::secondTerminationSignalEndsABlockedStartUp()
+{
+    QTemporaryDir temp;
+    QProcessEnvironment hang;
+    hang.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("version"));
+    ProgramRun run(appBinary, temp.path(), {QStringLiteral("-s")}, hang);
+    QFile pidFile(run.simulatorState() + QStringLiteral("/hung.pid"));
+    QVERIFY2(run.waitForOutput(QStringLiteral("\"--dfu-util-command\", \"version\"")), qPrintable(run.output));
+    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0, 20000);
+
+    ::kill(pid_t(run.process.processId()), SIGTERM);
+    QVERIFY2(run.waitForOutput(QStringLiteral("Run stopped on request:")), qPrintable(run.output));
+    QVERIFY(run.terminate(SIGTERM));
+    // The orderly shutdown would have ended normally, after its 2-second wait.
+    QCOMPARE(run.process.exitStatus(), QProcess::CrashExit);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
 }
 
 void TestApp::extractWorkFiles()

@@ -14,14 +14,16 @@
 class ProgramRun
 {
 public:
-    ProgramRun(const QString &program, const QString &tempDir, const QStringList &arguments)
+    ProgramRun(const QString &program, const QString &tempDir, const QStringList &arguments,
+               const QProcessEnvironment &extraEnvironment = QProcessEnvironment())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TMPDIR"), tempDir);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         // The simulator would keep its device beside the work directories otherwise.
-        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), runtimeDir.path() + QStringLiteral("/simulator"));
+        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), simulatorState());
+        env.insert(extraEnvironment);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program, arguments);
@@ -58,6 +60,8 @@ public:
         output += QString::fromLocal8Bit(process.readAll());
         return finished;
     }
+
+    QString simulatorState() const { return runtimeDir.path() + QStringLiteral("/simulator"); }
 
     QTemporaryDir runtimeDir;
     QProcess process;
