@@ -27,7 +27,7 @@ DfuRunResult finishRun(int exitCode, const QString &output, const QString &progr
 {
     if (exitCode != 0)
         qInfo() << "Exit with" << exitCode << "from" << program << arguments << "returned:" << output;
-    return {exitCode, output};
+    return {exitCode, output, {}};
 }
 
 } // namespace
@@ -60,5 +60,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     output += process.readAllStandardOutput();
 
     const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return finishRun(exitCode, decodeOutput(output), program, arguments);
+    DfuRunResult result = finishRun(exitCode, decodeOutput(output), program, arguments);
+    result.errorOutput = decodeOutput(process.readAllStandardError());
+    return result;
 }

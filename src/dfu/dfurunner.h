@@ -7,8 +7,9 @@
 
 struct DfuRunResult
 {
-    int exitCode = 0;   // -1 when the child did not end normally or could not be started
-    QString output;     // standard output as UTF-8, up to the first NUL byte
+    int exitCode = 0;    // -1 when the child did not end normally or could not be started
+    QString output;      // standard output as UTF-8, up to the first NUL byte
+    QString errorOutput; // standard error, decoded the same way: dfu-util's warnings
 };
 
 // Runs one command of dfuCommandTable with the extra arguments after the fixed ones,
