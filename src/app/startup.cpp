@@ -166,6 +166,10 @@ void connectApplicationSignals(QApplication &app)
                      Qt::DirectConnection);
     QObject::connect(flow, &SM_B::sig_UpgradeImpossible, mainWindow,
                      onMainWindow([](MainWindow &w) { w.showNoDevice(); }));
+    QObject::connect(flow, &SM_B::sig_DeviceNotAccessible, mainWindow,
+                     onMainWindow([](MainWindow &w) { w.showDeviceNotAccessible(); }));
+    QObject::connect(flow, &SM_B::sig_ManyDevices, mainWindow,
+                     onMainWindow([](MainWindow &w) { w.showManyDevices(); }));
     QObject::connect(mainWindow->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
     QObject::connect(flow, &SM_B::sig_DoDownload, flow,
                      onMainWindow([](MainWindow &w) { w.showUpgradeProgress(); }), Qt::DirectConnection);

@@ -29,44 +29,60 @@ QString programPath(const DfuCommandLine &entry)
     return dfuToolDirectory + QLatin1Char('/') + entry.program;
 }
 
+// Both channels are read as they come, so that a child printing without end on either one
+// is held to the cap.
+struct ChildOutput
+{
+    CappedOutput standardOutput;
+    CappedOutput standardError;
+
+    void readFrom(QProcess &process)
+    {
+        standardOutput.append(process.readAllStandardOutput());
+        standardError.append(process.readAllStandardError());
+    }
+};
+
 bool stopRequested(const DfuRunOptions &options)
 {
     return options.stopRequested && options.stopRequested();
 }
 
-DfuRunResult finishRun(int exitCode, const CappedOutput &captured, const QString &program,
+DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString &program,
                        const QStringList &arguments)
 {
-    const QString output = decodeOutput(captured.kept());
-    if (exitCode != 0 || captured.droppedBytes() > 0) {
+    const QString output = decodeOutput(captured.standardOutput.kept());
+    const CappedOutput &kept = captured.standardOutput;
+    if (exitCode != 0 || kept.droppedBytes() > 0) {
         QDebug line = qInfo();
         line << "Exit with" << exitCode << "from" << program << arguments << "returned:" << output;
-        if (captured.droppedBytes() > 0)
-            line << "cut after" << captured.kept().size() << "bytes," << captured.droppedBytes()
+        if (kept.droppedBytes() > 0)
+            line << "cut after" << kept.kept().size() << "bytes," << kept.droppedBytes()
                  << "more bytes dropped";
     }
-    return {exitCode, output};
+    return {exitCode, output, decodeOutput(captured.standardError.kept())};
 }
 
 // Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.
-void endChild(QProcess &process, CappedOutput &output)
+void endChild(QProcess &process, ChildOutput &output)
 {
     process.terminate();
     if (!process.waitForFinished(terminateGraceMs)) {
         process.kill();
         process.waitForFinished(killWaitMs);
     }
-    output.append(process.readAllStandardOutput());
+    output.readFrom(process);
 }
 
 // Reads what arrives within `ms`; data is taken as it comes so that the cap, not the
 // child, decides how much is held.
-void waitForChild(QProcess &process, CappedOutput &output, int ms)
+void waitForChild(QProcess &process, ChildOutput &output, int ms)
 {
-    // waitForReadyRead returns at once once the child has closed its standard output.
+    // waitForReadyRead returns at once once the child has closed its standard output;
+    // standard error is buffered by the process meanwhile and taken here too.
     if (!process.waitForReadyRead(ms) && process.state() != QProcess::NotRunning)
         process.waitForFinished(ms);
-    output.append(process.readAllStandardOutput());
+    output.readFrom(process);
 }
 
 } // namespace
@@ -77,7 +93,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     const DfuCommandLine &entry = dfuCommandTable[command];
     const QString program = programPath(entry);
     const QStringList arguments = entry.arguments + extraArguments;
-    CappedOutput output;
+    ChildOutput output;
     if (!QDir::isAbsolutePath(program)) {
         qInfo() << "Could not start" << program << "as it is not named by an absolute path";
         return finishRun(-1, output, program, arguments);
@@ -109,7 +125,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
         }
         if (!reported && clock.hasExpired(options.firstWaitMs)) {
             qInfo() << "waitForFinished(): Process did not finish in time, exit status:"
-                    << process.exitStatus() << "and output:" << decodeOutput(output.kept());
+                    << process.exitStatus() << "and output:" << decodeOutput(output.standardOutput.kept());
             if (command == List) {
                 qInfo() << "will end the listing";
                 endChild(process, output);
@@ -121,7 +137,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
         const qint64 untilReport = reported ? stopCheckMs : options.firstWaitMs - clock.elapsed();
         waitForChild(process, output, int(qBound<qint64>(1, untilReport, stopCheckMs)));
     }
-    output.append(process.readAllStandardOutput());
+    output.readFrom(process);
 
     const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return finishRun(exitCode, output, program, arguments);

@@ -145,8 +145,12 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
         emit sig_A2_entered();
         emit sig_scanning();
         const DfuDeviceList list = listDfuDevices(runOptions());
-        if (list.status != 0 || list.serials.size() != 1)
+        if (list.status != 0 || list.serials.size() != 1) {
+            // A device that was in use is forgotten by a new cycle before anything else is said.
+            if (lastSerial.isEmpty())
+                reportUnusableDevices(list);
             return ScanEnd::NewCycle;
+        }
         if (list.serials.first() != lastSerial) {
             if (!readNewDevice(list.serials.first())) {
                 waitForFaultyDeviceToGo();
@@ -196,6 +200,26 @@ void SM_A::waitForFaultyDeviceToGo()
             return;
         list = listDfuDevices(runOptions());
     } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
+}
+
+// Nothing is read from or written to such devices. The user has to act (unplug one, or
+// grant access), so the report is made once and the worker then only lists until the
+// situation changes; a stop request ends the wait.
+void SM_A::reportUnusableDevices(const DfuDeviceList &list)
+{
+    if (list.result == multiple_dfu_devices) {
+        qInfo() << "More than one DFU device connected:" << list.deviceCount;
+        emit sig_ManyDevConn(list.deviceCount);
+    } else if (list.result == inaccessible_dfu_device) {
+        qInfo() << "DFU device found but not accessible:" << list.inaccessible.first();
+        emit sig_DevNotAccessible(list.inaccessible.first());
+    } else {
+        return;
+    }
+    do {
+        if (!pauseUnlessStopped(pollPauseMs))
+            return;
+    } while (listDfuDevices(runOptions()).result == list.result);
 }
 
 void SM_A::download()

@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+struct DfuDeviceList;
+
 // The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
 // newly connected device, and writes or verifies the firmware when asked to. Its loop
 // passes the states A0 to A7, each announced by a signal; the GUI thread reads the
@@ -60,6 +62,11 @@ signals:
     void sig_A5_entered();
     void sig_A6_entered();
     void sig_A7_entered();
+    // A bootloader is on the bus but cannot be used: dfu-util may not open it (its error
+    // line), or more than one is connected (how many). Emitted once when this begins,
+    // after the cycle's no-device report; the next cycle starts only once it is over.
+    void sig_DevNotAccessible(const QString &errorLine);
+    void sig_ManyDevConn(int deviceCount);
 
 protected:
     void run() override;
@@ -77,6 +84,7 @@ private:
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
+    void reportUnusableDevices(const DfuDeviceList &list);
     int takeRequest();
     void download();
     void verify();

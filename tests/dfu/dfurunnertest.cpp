@@ -67,21 +67,30 @@ void DfuRunnerTest::results_data()
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errorOutput");
 
     QTest::addRow("exit 0 keeps the whole output")
-        << QStringList{"print", "one\ntwo\n", "0"} << QStringList{} << 0 << "one\ntwo\n";
+        << QStringList{"print", "one\ntwo\n", "0"} << QStringList{} << 0 << "one\ntwo\n" << "";
     QTest::addRow("non-zero exit code") << QStringList{"print", "partial\n", "74"} << QStringList{} << 74
-                                        << "partial\n";
-    QTest::addRow("crash gives -1") << QStringList{"crash"} << QStringList{} << -1 << "before the crash\n";
-    QTest::addRow("standard error is not captured") << QStringList{"stderr"} << QStringList{} << 0 << "";
+                                        << "partial\n" << "";
+    QTest::addRow("crash gives -1") << QStringList{"crash"} << QStringList{} << -1 << "before the crash\n" << "";
+    QTest::addRow("standard error is kept apart") << QStringList{"stderr"} << QStringList{} << 0 << ""
+                                                  << "only on standard error\n";
+    QTest::addRow("both channels, each on its own")
+        << QStringList{"print", "out 1\nout 2\n", "0", "err 1\nerr 2\n"} << QStringList{} << 0
+        << "out 1\nout 2\n" << "err 1\nerr 2\n";
+    QTest::addRow("standard error of a failed run")
+        << QStringList{"print", "", "74", "dfu-util: No DFU capable USB device available\n"} << QStringList{} << 74
+        << "" << "dfu-util: No DFU capable USB device available\n";
     QTest::addRow("output after NUL is dropped")
-        << QStringList{"print", "kept\\0000dropped\n", "0"} << QStringList{} << 0 << "kept";
+        << QStringList{"print", "kept\\0000dropped\n", "0", "also\\0000dropped\n"} << QStringList{} << 0
+        << "kept" << "also";
     QTest::addRow("invalid UTF-8 becomes replacement characters")
         << QStringList{"print", "a\\0377b\\0303\n", "0"} << QStringList{} << 0
-        << QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n");
+        << QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n") << "";
     QTest::addRow("extra arguments follow the fixed ones")
         << QStringList{"args", "fixed one", "-U"} << QStringList{"path with spaces/x.bin", "last"} << 0
-        << "fixed one\n-U\npath with spaces/x.bin\nlast\n";
+        << "fixed one\n-U\npath with spaces/x.bin\nlast\n" << "";
 }
 
 void DfuRunnerTest::results()
@@ -90,12 +99,14 @@ void DfuRunnerTest::results()
     QFETCH(QStringList, extra);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
+    QFETCH(QString, errorOutput);
 
     useFixture(UploadFw, fixed);
     MessageCapture capture;
     const DfuRunResult result = runDfuCommand(UploadFw, extra);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.output, output);
+    QCOMPARE(result.errorOutput, errorOutput);
 }
 
 void DfuRunnerTest::logLines_data()
@@ -125,6 +136,11 @@ void DfuRunnerTest::logLines_data()
     QTest::addRow("list failure: the exit line alone")
         << int(List) << QStringList{"print", "", "74"}
         << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\") returned: \"\"")
+                           .arg(fixture)};
+    QTest::addRow("standard error stays out of the log")
+        << int(List) << QStringList{"print", "", "74", "dfu-util: gone\n"}
+        << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\", \"dfu-util: gone\\n\") "
+                                      "returned: \"\"")
                            .arg(fixture)};
 }
 

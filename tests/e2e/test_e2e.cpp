@@ -92,6 +92,8 @@ private slots:
     void realDeviceIsNotOffered_data();
     void realDeviceIsNotOffered();
     void realDeviceUnpluggedDuringDownloadIsOfferedAgain();
+    void realDeviceThatCannotBeUsedIsNamed_data();
+    void realDeviceThatCannotBeUsedIsNamed();
 
     void stopEndsAHangingRun_data();
     void stopEndsAHangingRun();
@@ -455,6 +457,66 @@ void TestEndToEnd::brokenTemporaryFolder()
     const QRegularExpression rootWorkPath(QStringLiteral("\"/(firmware\\.|uploaded_|dfu-util)"));
     QVERIFY2(!log.contains(rootWorkPath), qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(log));
+
+void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("shown");
+
+    QTest::addRow("no-access")
+        << int(EmulatorState::NoAccess) << QString()
+        << infoLine(QStringLiteral("DFU device found but not accessible: \"dfu-util: Cannot open DFU device "
+                                   "0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\""))
+        << QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAccessible\"");
+    QTest::addRow("second-device") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
+                                   << infoLine(QStringLiteral("More than one DFU device connected: 2"))
+                                   << QStringLiteral("Debug: \"SM_B: /sig_ManyDevices\"");
+}
+
+// The bootloader is there but cannot be used: the window says why, once, touches no
+// device and offers nothing; once the cause is gone the upgrade is offered as usual.
+void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, value);
+    QFETCH(QString, report);
+    QFETCH(QString, shown);
+
+    EmulatorState state(emulatorStates.path() + "/" + QTest::currentDataTag());
+    EmulatedDevice device;
+    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
+    QVERIFY(state.prepare(device));
+    QVERIFY(state.setSwitch(EmulatorState::Switch(fault), value));
+    const QByteArray flashBefore = state.flash();
+
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    int at = run.waitForLog(report, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    at = run.waitForLog(shown, startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    // A few poll cycles later it was said once, and no memory was read or written.
+    QTest::qWait(3000);
+    QCOMPARE(run.log().count(report), 1);
+    QCOMPARE(run.log().count(shown), 1);
+    QVERIFY(!run.log().contains(QStringLiteral("\"-U\"")));
+    QVERIFY(!run.log().contains(QStringLiteral("\"-D\"")));
+    QVERIFY(!run.log().contains(buttonEnabled));
+    QVERIFY(run.screenshot(QStringLiteral("real-device-%1-1-named").arg(QTest::currentDataTag())));
+
+    state.clearSwitch(EmulatorState::Switch(fault));
+    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
+    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
+    QTest::qWait(500);
+    QVERIFY(run.screenshot(QStringLiteral("real-device-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
+    finish(run);
+
+    QVERIFY(state.flash() == flashBefore);
+    QCOMPARE(state.errors(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

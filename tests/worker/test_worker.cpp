@@ -185,6 +185,8 @@ private slots:
     void readDeviceInfo();
     void noDeviceToRead_data();
     void noDeviceToRead();
+    void unusableDevicesAreReportedOnce_data();
+    void unusableDevicesAreReportedOnce();
     void connectedDeviceIsReadOnce();
     void replugReadsAgain();
     void faultyDeviceIsNotReadAgain();
@@ -286,7 +288,6 @@ void TestWorker::noDeviceToRead_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addRow("no device") << "none";
-    QTest::addRow("two devices") << "two_devices";
     QTest::addRow("incomplete device") << "incomplete_device";
 }
 
@@ -311,6 +312,71 @@ void TestWorker::noDeviceToRead()
              qPrintable(names.join(QLatin1Char(' '))));
     QVERIFY(names.last() == cycleStart[1] || names.last() == cycleStart[2]);
     QCOMPARE(workerDebugLines(log), QStringList{QStringLiteral("\"SM_A: /sig_NoDevConn\"")});
+}
+
+void TestWorker::unusableDevicesAreReportedOnce_data()
+{
+    QTest::addColumn<QString>("before");   // a device in use first, or none
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("carried");
+    QTest::addColumn<QString>("line");
+
+    const QString noAccess =
+        QStringLiteral("dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)");
+    const QString noAccessLine = QStringLiteral("DFU device found but not accessible: ") + debugQuoted(noAccess);
+    const QString twoLine = QStringLiteral("More than one DFU device connected: 2");
+    QTest::addRow("no access") << "" << "no_access" << "DevNotAccessible" << noAccess << noAccessLine;
+    QTest::addRow("two devices") << "" << "two_devices" << "ManyDevConn" << "2" << twoLine;
+    QTest::addRow("second device beside the one in use")
+        << "old_firmware" << "two_devices" << "ManyDevConn" << "2" << twoLine;
+    QTest::addRow("access lost while in use") << "old_firmware" << "no_access" << "DevNotAccessible" << noAccess
+                                              << noAccessLine;
+}
+
+// Such devices are reported once, after the cycle's no-device report, then only listed
+// while they stay: no reading, no new cycle, no repeated line. A single usable device
+// plugged in afterwards is read as usual.
+void TestWorker::unusableDevicesAreReportedOnce()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, config);
+    QFETCH(QString, outcome);
+    QFETCH(QString, carried);
+    QFETCH(QString, line);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(before.isEmpty() ? config : before));
+    ListingWrapper listings;
+    MessageCapture log;
+    Worker w;
+    w.sm->start();
+    if (!before.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+        QVERIFY(simulator.prepare(config));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(outcome), 1, patienceMs);
+    const QStringList names = w.recorder.names();
+    QCOMPARE(names.mid(names.lastIndexOf(cycleStart[0])),
+             QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
+                          QStringLiteral("scanning"), outcome}));
+    const int listingsAtReport = listings.count();
+    QTRY_VERIFY_WITH_TIMEOUT(listings.count() >= listingsAtReport + 3, patienceMs);
+    QCOMPARE(w.after(outcome.toLatin1().constData()), QStringList());
+    QCOMPARE(w.recorder.arguments(outcome), QStringList{carried});
+    QCOMPARE(log.texts(QtInfoMsg).filter(line), QStringList{line});
+    const int readings = before.isEmpty() ? 0 : 1;
+    QCOMPARE(w.count("readingInfo"), readings);
+    // A reading uploads the OTP area and the firmware info block; nothing else touches memory.
+    QCOMPARE(log.texts(QtInfoMsg).filter(QRegularExpression(QStringLiteral("^Start .*\"-[UD]\""))).size(),
+             2 * readings);
+
+    QVERIFY(simulator.prepare(QStringLiteral("current_firmware")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), readings + 1, patienceMs);
+    QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, 3), QStringList(std::begin(cycleStart), std::end(cycleStart)));
+    QCOMPARE(w.recorder.count(outcome), 1);
+    QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
+    QCOMPARE(log.texts(QtInfoMsg).filter(line), QStringList{line});
 }
 
 // The first cycle lists at once although the scan pause is long; the device is read once
@@ -487,6 +553,10 @@ void TestWorker::stopping_data()
     QTest::addRow("stop in a hanging listing") << "old_firmware" << 20 << "scanning" << 1 << false << "list";
     QTest::addRow("delete in a hanging OTP read") << "old_firmware" << 20 << "readingInfo" << 1 << true
                                                   << "upload_OTP";
+    QTest::addRow("stop while unusable devices stay")
+        << "two_devices" << longPause << "ManyDevConn" << 1 << false << QString();
+    QTest::addRow("delete while an unopenable device stays")
+        << "no_access" << longPause << "DevNotAccessible" << 1 << true << QString();
 }
 
 void TestWorker::stopping()
