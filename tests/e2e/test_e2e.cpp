@@ -457,6 +457,7 @@ void TestEndToEnd::brokenTemporaryFolder()
     const QRegularExpression rootWorkPath(QStringLiteral("\"/(firmware\\.|uploaded_|dfu-util)"));
     QVERIFY2(!log.contains(rootWorkPath), qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(log));
+}
 
 void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
 {
