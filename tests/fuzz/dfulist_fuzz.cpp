@@ -2,6 +2,8 @@
 
 #include "dfu/dfulist.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -33,7 +35,25 @@ void checkSerials(const QString &output, const QStringList &serials)
     }
 }
 
-void checkResult(const QString &output, const DfuListParse &parse)
+// A bootloader dfu-util could not open is named by one of its error lines and counts as a
+// device beside the listed ones.
+void checkInaccessible(const QString &errorOutput, const DfuListParse &parse)
+{
+    for (const QString &line : parse.inaccessible) {
+        fuzz::require(errorOutput.contains(line), "an unopenable device's line appears in standard error");
+        fuzz::require(line.contains(QStringLiteral("Cannot open DFU device 0483:df11")),
+                      "an unopenable device's line names the bootloader");
+    }
+    const int distinctSerials = QSet<QString>(parse.serials.cbegin(), parse.serials.cend()).size();
+    fuzz::require(parse.deviceCount == distinctSerials + parse.inaccessible.size(),
+                  "the device count is the distinct serials and the unopenable devices");
+    if (parse.inaccessible.isEmpty())
+        return;
+    fuzz::require(parse.result == (parse.deviceCount > 1 ? multiple_dfu_devices : inaccessible_dfu_device),
+                  "an unopenable device alone is inaccessible, beside another one several");
+}
+
+void checkListedResult(const QString &output, const DfuListParse &parse)
 {
     fuzz::require(parse.serialCount == 0 || parse.serialCount == parse.serials.size(),
                   "the serial count is the serials' number, or 0 when parsing stopped");
@@ -49,23 +69,27 @@ void checkResult(const QString &output, const DfuListParse &parse)
         fuzz::require(parse.serialCount == 1, "an incomplete device means one serial");
         break;
     case multiple_dfu_devices:
-        fuzz::require(parse.serialCount >= 2, "several devices means several serials");
+        fuzz::require(parse.serialCount >= 2, "several listed devices means several serials");
         break;
     default:
-        fuzz::require(false, "the result is one of the four outcomes");
+        fuzz::require(false, "without an unopenable device the result is one of the four listed outcomes");
     }
 }
 
 } // namespace
 
 // Input: dfu-util's standard output for a listing, then optionally a NUL and its standard
-// error. The runner cuts output at a NUL, so a NUL belongs to neither stream. The listing
-// is parsed from standard output alone.
+// error. The runner cuts each stream at a NUL, so a NUL belongs to neither.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString output = fuzz::inputText(fuzz::inputBytes(data, size));
-    const DfuListParse parse = parseDfuList(output);
+    const QByteArray bytes = fuzz::inputBytes(data, size);
+    const int separator = bytes.indexOf('\0');
+    const QString output = fuzz::inputText(bytes);
+    const QString errorOutput = separator < 0 ? QString() : fuzz::inputText(bytes.mid(separator + 1));
+    const DfuListParse parse = parseDfuList(output, errorOutput);
     checkSerials(output, parse.serials);
-    checkResult(output, parse);
+    checkInaccessible(errorOutput, parse);
+    if (parse.inaccessible.isEmpty())
+        checkListedResult(output, parse);
     return 0;
 }
