@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/appconfig.h"
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"

@@ -1,6 +1,6 @@
 #include "flow/sm_b.h"
 
-#include "flow/emptyotpupgrade.h"
+#include "device/emptyotpupgrade.h"
 #include "flow/guardedtransition.h"
 #include "flow/guards.h"
 #include "worker/sm_a.h"

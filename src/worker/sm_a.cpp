@@ -1,11 +1,12 @@
 #include "worker/sm_a.h"
 
 #include "app/workfiles.h"
+#include "device/emptyotpupgrade.h"
 #include "device/otpinfo.h"
 #include "device/producttypes.h"
 #include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
-#include "flow/emptyotpupgrade.h"
+#include "dfu/dfurunner.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
