@@ -89,7 +89,7 @@ private:
     int takeRequest();
     void download();
     void verify();
-    void logSignal(const QString &name, bool quietAfter);
+    void logSignal(const QString &name, bool repetitive);
 
     DeviceInfo deviceInfo;
     quint64 deviceInfoNumber = 0;
