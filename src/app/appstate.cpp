@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 
+#include "app/appconfig.h"
 #include "flow/sm_b.h"
 #include "worker/sm_a.h"
 

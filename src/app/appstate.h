@@ -1,11 +1,10 @@
 #pragma once
 
-#include "app/appconfig.h"
-
 #include <QPointer>
 
 #include <memory>
 
+struct AppConfig;
 class LogWindow;
 class MainWindow;
 class SM_A;

@@ -7,29 +7,6 @@
 
 QString brandFontFamily;
 
-BrandFontRegistry::BrandFontRegistry(const QString &regularPath, const QString &boldPath)
-    : regularPath(regularPath)
-    , boldPath(boldPath)
-{
-}
-
-QString BrandFontRegistry::load()
-{
-    if (!registered) {
-        registered = true;
-        family = loadApplicationFont(regularPath);
-        loadApplicationFont(boldPath);
-    }
-    return family;
-}
-
-BrandFontRegistry &embeddedBrandFonts()
-{
-    static BrandFontRegistry fonts(QStringLiteral(":resources/KelvoraSans-Regular.otf"),
-                                   QStringLiteral(":resources/KelvoraSans-Bold.otf"));
-    return fonts;
-}
-
 QString loadApplicationFont(const QString &path)
 {
     const int id = QFontDatabase::addApplicationFont(path);
@@ -39,9 +16,18 @@ QString loadApplicationFont(const QString &path)
     return families.isEmpty() ? QString() : families.first();
 }
 
+QString loadBrandFonts(const QString &regularPath, const QString &boldPath)
+{
+    const QString family = loadApplicationFont(regularPath);
+    loadApplicationFont(boldPath);
+    return family;
+}
+
 QString loadBrandFonts()
 {
-    brandFontFamily = embeddedBrandFonts().load();
+    static const QString family = loadBrandFonts(QStringLiteral(":resources/KelvoraSans-Regular.otf"),
+                                                 QStringLiteral(":resources/KelvoraSans-Bold.otf"));
+    brandFontFamily = family;
     return brandFontFamily;
 }
 
@@ -55,9 +41,9 @@ void applyDefaultFont(const QString &family)
     QApplication::setFont(font);
 }
 
-void setDefaultFont(BrandFontRegistry &fonts)
+void setDefaultFont(QString (*loadFonts)())
 {
-    brandFontFamily = fonts.load();
+    brandFontFamily = loadFonts();
     if (!brandFontFamily.isEmpty()) {
         applyDefaultFont(brandFontFamily);
         qInfo() << "Load/set default font:" << brandFontFamily;

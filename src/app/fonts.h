@@ -5,24 +5,10 @@
 // Family name of the regular brand font; empty until loaded, and for good if loading failed.
 extern QString brandFontFamily;
 
-// Registers a regular and a bold font file at most once and remembers the regular family.
-class BrandFontRegistry
-{
-public:
-    BrandFontRegistry(const QString &regularPath, const QString &boldPath);
-    QString load();
-
-private:
-    QString regularPath;
-    QString boldPath;
-    QString family;
-    bool registered = false;
-};
-
-// The registry over the two embedded brand fonts.
-BrandFontRegistry &embeddedBrandFonts();
-
 QString loadApplicationFont(const QString &path);
+// Registers a regular and a bold font file and returns the regular one's family.
+QString loadBrandFonts(const QString &regularPath, const QString &boldPath);
+// The two embedded brand fonts, registered on the first call only; sets brandFontFamily.
 QString loadBrandFonts();
 void applyDefaultFont(const QString &family);
-void setDefaultFont(BrandFontRegistry &fonts = embeddedBrandFonts());
+void setDefaultFont(QString (*loadFonts)() = loadBrandFonts);

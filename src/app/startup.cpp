@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/appconfig.h"
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
@@ -10,7 +11,7 @@
 #include "dfu/dfuoperations.h"
 #include "dfu/simulator.h"
 #include "flow/sm_b.h"
-#include "gui/installbutton.h"
+#include "gui/flowwindowconnections.h"
 #include "gui/mainwindow.h"
 #include "gui/workdirectoryfailure.h"
 #include "log/logwindow.h"
@@ -41,16 +42,6 @@ void stopWorker()
         sm_A->terminate();
         sm_A->wait();
     }
-}
-
-// Runs a window reaction only while the window exists.
-template<typename Reaction>
-auto onMainWindow(Reaction reaction)
-{
-    return [reaction]() {
-        if (mainWindow)
-            reaction(*mainWindow);
-    };
 }
 
 void toggleLogWindow()
@@ -143,7 +134,6 @@ void startApplication(QApplication &app)
 void connectApplicationSignals(QApplication &app)
 {
     SM_B *flow = sm_B.get();
-    const DeviceInfo &device = flow->connectedDevice;
 
     QObject::connect(
         mainWindow, &MainWindow::finished, mainWindow,
@@ -156,31 +146,7 @@ void connectApplicationSignals(QApplication &app)
     QObject::connect(mainWindow, &MainWindow::finished, mainWindow, &stopWorker, Qt::DirectConnection);
     QObject::connect(flow, &QStateMachine::finished, &app, &QCoreApplication::quit);
 
-    QObject::connect(flow, &SM_B::sig_UpgradeImpossible, mainWindow, &MainWindow::disableDownload);
-    QObject::connect(flow, &SM_B::sig_UpgradePossible, mainWindow, &MainWindow::enableDownload);
-    QObject::connect(flow, &SM_B::sig_DeviceConnected, flow,
-                     onMainWindow([&device](MainWindow &w) { w.showDeviceConnected(device); }),
-                     Qt::DirectConnection);
-    QObject::connect(flow, &SM_B::sig_DifferingRevision, flow,
-                     onMainWindow([&device](MainWindow &w) { w.showDifferingRevision(device); }),
-                     Qt::DirectConnection);
-    QObject::connect(flow, &SM_B::sig_UpgradeImpossible, mainWindow,
-                     onMainWindow([](MainWindow &w) { w.showNoDevice(); }));
-    QObject::connect(flow, &SM_B::sig_DeviceNotAccessible, mainWindow,
-                     onMainWindow([](MainWindow &w) { w.showDeviceNotAccessible(); }));
-    QObject::connect(flow, &SM_B::sig_ManyDevices, mainWindow,
-                     onMainWindow([](MainWindow &w) { w.showManyDevices(); }));
-    QObject::connect(mainWindow->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
-    QObject::connect(flow, &SM_B::sig_DoDownload, flow,
-                     onMainWindow([](MainWindow &w) { w.showUpgradeProgress(); }), Qt::DirectConnection);
-    QObject::connect(flow, &SM_B::sig_UploadingVerifying, flow,
-                     onMainWindow([](MainWindow &w) { w.showVerifyProgress(); }), Qt::DirectConnection);
-    QObject::connect(flow, &SM_B::sig_FwMatches, flow,
-                     onMainWindow([&device](MainWindow &w) { w.showFirmwareMatches(device); }),
-                     Qt::DirectConnection);
-    QObject::connect(flow, &SM_B::sig_FwDiffers, flow,
-                     onMainWindow([&device](MainWindow &w) { w.showFirmwareDiffers(device); }),
-                     Qt::DirectConnection);
+    connectFlowToWindow(flow, mainWindow);
 
     addLogWindowShortcut(mainWindow);
     addLogWindowShortcut(logWindow->dialog());

@@ -24,3 +24,8 @@ QMap<int, DfuCommandLine> dfuCommandTable = {
 };
 
 QString dfuToolDirectory;
+
+DfuCommandLine dfuCommandLine(DfuCommand command)
+{
+    return dfuCommandTable.value(command);
+}

@@ -25,5 +25,8 @@ struct DfuCommandLine
 // simulator set-up); afterwards it is only read, also from the device worker thread.
 extern QMap<int, DfuCommandLine> dfuCommandTable;
 
+// The table's entry for command, read without a lookup that could insert into the table.
+DfuCommandLine dfuCommandLine(DfuCommand command);
+
 // Folder in which the table's programs are looked for; empty means "as written".
 extern QString dfuToolDirectory;

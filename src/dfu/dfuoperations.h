@@ -1,9 +1,5 @@
 #pragma once
 
-// Every device operation; the list parser and the file helpers come with it.
-#include "dfu/dfulist.h"
-#include "dfu/filecompare.h"
-
 #include "device/fwinfo.h"
 #include "dfu/dfurunner.h"
 

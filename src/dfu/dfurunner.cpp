@@ -90,7 +90,7 @@ void waitForChild(QProcess &process, ChildOutput &output, int ms)
 DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments,
                            const DfuRunOptions &options)
 {
-    const DfuCommandLine &entry = dfuCommandTable[command];
+    const DfuCommandLine entry = dfuCommandLine(command);
     const QString program = programPath(entry);
     const QStringList arguments = entry.arguments + extraArguments;
     ChildOutput output;

@@ -7,9 +7,15 @@ GuardedTransition::GuardedTransition(const QObject *sender, const char *signal, 
 
 GuardedTransition::~GuardedTransition() = default;
 
+const GuardDecision &GuardedTransition::lastDecision() const
+{
+    return decision;
+}
+
 bool GuardedTransition::eventTest(QEvent *event)
 {
     if (!QSignalTransition::eventTest(event))
         return false;
-    return guard();
+    decision = guard();
+    return decision.holds;
 }

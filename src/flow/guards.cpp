@@ -11,11 +11,19 @@ namespace {
 QPointer<SM_A> guardWorker;
 quint8 guardDesiredType = 0;
 QString guardDesiredRevision;
-quint64 guardedRecord = 0;
 
-DeviceInfo currentDevice()
+GuardDecision currentDevice()
 {
-    return guardWorker ? guardWorker->deviceInfoSnapshot(&guardedRecord) : DeviceInfo();
+    GuardDecision decision;
+    if (guardWorker)
+        decision.device = guardWorker->deviceInfoSnapshot(&decision.recordNumber);
+    return decision;
+}
+
+GuardDecision decided(GuardDecision decision, bool holds)
+{
+    decision.holds = holds;
+    return decision;
 }
 
 } // namespace
@@ -27,43 +35,40 @@ void setGuardContext(SM_A *worker, quint8 desiredType, const QString &desiredRev
     guardDesiredRevision = desiredRevision;
 }
 
-quint64 lastGuardedRecord()
+bool device_has_valid_type(const DeviceInfo &device)
 {
-    return guardedRecord;
-}
-
-bool device_has_valid_type()
-{
-    const DeviceInfo device = currentDevice();
     std::printf("device_has_valid_type(%u): valid %u, device_type: %u\n",
                 unsigned(guardDesiredType), unsigned(device.valid), unsigned(device.device_type));
     std::fflush(stdout);
     return device.valid && device.device_type == guardDesiredType;
 }
 
-bool device_has_desired_revision()
+bool device_has_desired_revision(const DeviceInfo &device)
 {
-    const DeviceInfo device = currentDevice();
     return device.valid && device.FW_revision == guardDesiredRevision;
 }
 
-bool device_has_empty_otp()
+GuardDecision device_has_empty_otp()
 {
-    return currentDevice().otp.blank;
+    const GuardDecision seen = currentDevice();
+    return decided(seen, seen.device.otp.blank);
 }
 
 // An unread record says nothing about the type, so it does not count as another type.
-bool device_has_other_type()
+GuardDecision device_has_other_type()
 {
-    return currentDevice().valid && !device_has_valid_type();
+    const GuardDecision seen = currentDevice();
+    return decided(seen, seen.device.valid && !device_has_valid_type(seen.device));
 }
 
-bool device_has_other_revision()
+GuardDecision device_has_other_revision()
 {
-    return device_has_valid_type() && !device_has_desired_revision();
+    const GuardDecision seen = currentDevice();
+    return decided(seen, device_has_valid_type(seen.device) && !device_has_desired_revision(seen.device));
 }
 
-bool device_has_carried_revision()
+GuardDecision device_has_carried_revision()
 {
-    return device_has_valid_type() && device_has_desired_revision();
+    const GuardDecision seen = currentDevice();
+    return decided(seen, device_has_valid_type(seen.device) && device_has_desired_revision(seen.device));
 }

@@ -1,23 +1,30 @@
 #pragma once
 
+#include "device/deviceinfo.h"
+
 #include <QString>
 
 class SM_A;
 
-// The predicates that decide where the upgrade flow goes when a device is connected.
-// They take no arguments: they read the worker's current device record and the
-// firmware the tool carries, both given once by setGuardContext.
+// What a guard decided, with the worker's device record it decided on and that record's
+// number, so that the flow accepts exactly the device the deciding guard saw.
+struct GuardDecision
+{
+    bool holds = false;
+    DeviceInfo device;
+    quint64 recordNumber = 0;
+};
+
+// The guards take no arguments: they read the worker's current device record, once per
+// guard, and the firmware the tool carries, both given once by setGuardContext.
 void setGuardContext(SM_A *worker, quint8 desiredType, const QString &desiredRevision);
 
-// The number of the device record that the last guard looked at.
-quint64 lastGuardedRecord();
-
 // Also prints its inputs on standard output, one line per call.
-bool device_has_valid_type();
-bool device_has_desired_revision();
-bool device_has_empty_otp();
+bool device_has_valid_type(const DeviceInfo &device);
+bool device_has_desired_revision(const DeviceInfo &device);
 
 // The guards of the transitions that leave B1, in the order they are tested.
-bool device_has_other_type();
-bool device_has_other_revision();
-bool device_has_carried_revision();
+GuardDecision device_has_empty_otp();
+GuardDecision device_has_other_type();
+GuardDecision device_has_other_revision();
+GuardDecision device_has_carried_revision();

@@ -1,6 +1,6 @@
 #include "flow/sm_b.h"
 
-#include "flow/emptyotpupgrade.h"
+#include "device/emptyotpupgrade.h"
 #include "flow/guardedtransition.h"
 #include "flow/guards.h"
 #include "worker/sm_a.h"
@@ -54,6 +54,7 @@ void SM_B::addTransitions()
         auto *transition = new GuardedTransition(worker, SIGNAL(sig_DevConn()), g.guard);
         transition->setTargetState(g.target);
         B1->addTransition(transition);
+        leaveB1.append(transition);
     }
 
     B2->addTransition(this, &SM_B::sig_DoDownload, B3);
@@ -135,10 +136,22 @@ void SM_B::requestFromWorker(int request)
         worker->setRequest(request, acceptedRecord);
 }
 
+// The transitions before the one taken were tested on the same report and did not hold,
+// so the first whose last decision holds is the one that left B1.
+GuardDecision SM_B::decisionThatLeftB1() const
+{
+    for (const GuardedTransition *transition : leaveB1) {
+        if (transition->lastDecision().holds)
+            return transition->lastDecision();
+    }
+    return GuardDecision();
+}
+
 void SM_B::acceptConnectedDevice()
 {
-    connectedDevice = worker ? worker->deviceInfoSnapshot() : DeviceInfo();
-    acceptedRecord = lastGuardedRecord();
+    const GuardDecision decision = decisionThatLeftB1();
+    connectedDevice = decision.device;
+    acceptedRecord = decision.recordNumber;
     qInfo().noquote() << QStringLiteral("Device connected with:\n") + deviceInfoText(connectedDevice);
     emit sig_DeviceConnected();
 }

@@ -2,11 +2,14 @@
 
 #include "device/deviceinfo.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStateMachine>
 
+class GuardedTransition;
 class QState;
 class SM_A;
+struct GuardDecision;
 
 // The upgrade flow in the GUI thread: turns the worker's reports into the states B1 to
 // B9, offers the upgrade when the connected device may take the carried firmware, and
@@ -48,13 +51,16 @@ private:
     void addTransitions();
     void connectActions();
     void requestFromWorker(int request);
+    GuardDecision decisionThatLeftB1() const;
     void acceptConnectedDevice();
     void connectUnusableDeviceReports();
     void reportUnusableDevice(void (SM_B::*signal)());
 
     QPointer<SM_A> worker;
-    // The worker's record that the guards decided on when B1 was left; requests are
-    // made for that record only.
+    // The guarded transitions that leave B1, in the order the machine tests them.
+    QList<GuardedTransition *> leaveB1;
+    // The number of the worker's record that the deciding guard saw when B1 was left;
+    // requests are made for that record only.
     quint64 acceptedRecord = 0;
     // An unusable device is reported on the window since B1 was entered.
     bool unusableDeviceShown = false;

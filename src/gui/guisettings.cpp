@@ -70,7 +70,7 @@ LabelSpec readLabel(const QJsonObject &object)
     return label;
 }
 
-QString yesNo(bool condition, const char *text)
+QString textIf(bool condition, const char *text)
 {
     return condition ? QString::fromLatin1(text) : QString();
 }
@@ -127,8 +127,8 @@ QString labelSpecText(const LabelSpec &label)
     // arg() calls would replace as well.
     return QStringLiteral("Label '%1': (%2,%3) {%4%5%6} font='%7':%8: '%9'")
         .arg(label.id, QString::number(label.position.x()), QString::number(label.position.y()),
-             yesNo(!label.white, "not-white"), yesNo(!label.white && !label.create, " "),
-             yesNo(!label.create, "no-create"), label.font, QString::number(label.size), label.text);
+             textIf(!label.white, "not-white"), textIf(!label.white && !label.create, " "),
+             textIf(!label.create, "no-create"), label.font, QString::number(label.size), label.text);
 }
 
 QString guiSettingsText(const GuiSettings &settings)

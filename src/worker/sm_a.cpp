@@ -1,11 +1,12 @@
 #include "worker/sm_a.h"
 
 #include "app/workfiles.h"
+#include "device/emptyotpupgrade.h"
 #include "device/otpinfo.h"
 #include "device/producttypes.h"
 #include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
-#include "flow/emptyotpupgrade.h"
+#include "dfu/dfurunner.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
@@ -280,7 +281,7 @@ void SM_A::addDebugConnections()
     {
         void (SM_A::*signal)();
         const char *name;
-        bool quietAfter;
+        bool repetitive;
     };
     static const DebugSignal debugSignals[] = {
         {&SM_A::sig_NoDevConn, "NoDevConn", true},
@@ -295,18 +296,17 @@ void SM_A::addDebugConnections()
     };
     for (const DebugSignal &s : debugSignals) {
         const QString name = QString::fromLatin1(s.name);
-        const bool quietAfter = s.quietAfter;
-        connect(this, s.signal, this, [this, name, quietAfter] { logSignal(name, quietAfter); },
+        const bool repetitive = s.repetitive;
+        connect(this, s.signal, this, [this, name, repetitive] { logSignal(name, repetitive); },
                 Qt::DirectConnection);
     }
 }
 
 // Runs on the worker thread. Repeated no-device and scanning lines are dropped until
 // something else happens, so an idle tool does not flood the log.
-void SM_A::logSignal(const QString &name, bool quietAfter)
+void SM_A::logSignal(const QString &name, bool repetitive)
 {
-    const bool repetitive = name == QLatin1String("NoDevConn") || name == QLatin1String("scanning");
     if (!debugQuiet || !repetitive)
         qDebug() << QStringLiteral("SM_A: /sig_%1").arg(name);
-    debugQuiet = quietAfter;
+    debugQuiet = repetitive;
 }

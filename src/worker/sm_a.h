@@ -1,7 +1,6 @@
 #pragma once
 
 #include "device/deviceinfo.h"
-#include "dfu/dfurunner.h"
 
 #include <QMutex>
 #include <QString>
@@ -9,6 +8,8 @@
 #include <QWaitCondition>
 
 struct DfuDeviceList;
+struct DfuRunOptions;
+struct DfuRunResult;
 
 // The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
 // newly connected device, and writes or verifies the firmware when asked to. Its loop
@@ -88,7 +89,7 @@ private:
     int takeRequest();
     void download();
     void verify();
-    void logSignal(const QString &name, bool quietAfter);
+    void logSignal(const QString &name, bool repetitive);
 
     DeviceInfo deviceInfo;
     quint64 deviceInfoNumber = 0;

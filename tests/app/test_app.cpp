@@ -359,9 +359,10 @@ void TestApp::fontsRegisterOnce()
 void TestApp::missingFontsKeepTheDefaultFont()
 {
     const QFont before = QApplication::font();
-    BrandFontRegistry missing(QStringLiteral("/nonexistent/regular.otf"), QStringLiteral("/nonexistent/bold.otf"));
     MessageCapture capture;
-    setDefaultFont(missing);
+    setDefaultFont([] {
+        return loadBrandFonts(QStringLiteral("/nonexistent/regular.otf"), QStringLiteral("/nonexistent/bold.otf"));
+    });
     QCOMPARE(capture.texts(QtWarningMsg),
              (QStringList{QStringLiteral("Unable to load font from  \"/nonexistent/regular.otf\""),
                           QStringLiteral("Unable to load font from  \"/nonexistent/bold.otf\""),

@@ -1,6 +1,8 @@
 #include "app/platform.h"
 #include "app/workfiles.h"
+#include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
+#include "dfu/filecompare.h"
 #include "dfu/simulator.h"
 
 #include "dfutestsupport.h"

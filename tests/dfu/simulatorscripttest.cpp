@@ -1,6 +1,8 @@
 #include "app/workfiles.h"
 #include "device/otpinfo.h"
+#include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
+#include "dfu/filecompare.h"
 #include "dfu/simulator.h"
 
 #include "dfutestsupport.h"

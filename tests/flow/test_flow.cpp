@@ -5,6 +5,7 @@
 #include "worker/sm_a.h"
 
 #include "messagecapture.h"
+#include "scriptedworker.h"
 #include "simulatorsession.h"
 #include "stdoutcapture.h"
 
@@ -22,14 +23,6 @@ const QString stateB6 = QStringLiteral("B6: FW in dev. matches");
 const QString stateB7 = QStringLiteral("B7: FW in dev. differs");
 const QString stateB8 = QStringLiteral("B8: Invalid (DFU-SE) dev. conn.");
 const QString stateB9 = QStringLiteral("B9: Conn. to (DFU-SE) dev. with Empty OTP.");
-
-// A worker that never runs: the test sets its device record and emits its signals.
-class ScriptedWorker : public SM_A
-{
-public:
-    ScriptedWorker() : SM_A(QString(), QString(), QString()) {}
-    using SM_A::storeDeviceInfo;
-};
 
 DeviceInfo deviceRecord(bool valid, int type, bool blank, const QString &revision)
 {

@@ -50,4 +50,8 @@ private slots:
     void reactionsWithoutStatusLabel();
     void missingStatusTextStopsTheProgram_data();
     void missingStatusTextStopsTheProgram();
+
+    void flowDrivesWindow_data();
+    void flowDrivesWindow();
+    void flowOutlivesWindow();
 };

@@ -4,6 +4,7 @@
 
 #include "app/workfiles.h"
 #include "device/otpinfo.h"
+#include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
 #include "dfu/dfurunner.h"
 #include "realdevicefixtures.h"

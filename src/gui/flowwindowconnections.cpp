@@ -1,0 +1,33 @@
+#include "gui/flowwindowconnections.h"
+
+#include "flow/sm_b.h"
+#include "gui/installbutton.h"
+#include "gui/mainwindow.h"
+
+// The reactions that show the device read flow->connectedDevice when the signal is
+// emitted: that is the record the flow has just accepted. Rows sharing a signal run in the
+// order they are connected here (the button is disabled before the no-device text shows).
+void connectFlowToWindow(SM_B *flow, MainWindow *window)
+{
+    QObject::connect(flow, &SM_B::sig_UpgradeImpossible, window, &MainWindow::disableDownload);
+    QObject::connect(flow, &SM_B::sig_UpgradePossible, window, &MainWindow::enableDownload);
+    QObject::connect(
+        flow, &SM_B::sig_DeviceConnected, window,
+        [flow, window] { window->showDeviceConnected(flow->connectedDevice); }, Qt::DirectConnection);
+    QObject::connect(
+        flow, &SM_B::sig_DifferingRevision, window,
+        [flow, window] { window->showDifferingRevision(flow->connectedDevice); }, Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_UpgradeImpossible, window, &MainWindow::showNoDevice);
+    QObject::connect(flow, &SM_B::sig_DeviceNotAccessible, window, &MainWindow::showDeviceNotAccessible);
+    QObject::connect(flow, &SM_B::sig_ManyDevices, window, &MainWindow::showManyDevices);
+    QObject::connect(window->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
+    QObject::connect(flow, &SM_B::sig_DoDownload, window, &MainWindow::showUpgradeProgress, Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_UploadingVerifying, window, &MainWindow::showVerifyProgress,
+                     Qt::DirectConnection);
+    QObject::connect(
+        flow, &SM_B::sig_FwMatches, window,
+        [flow, window] { window->showFirmwareMatches(flow->connectedDevice); }, Qt::DirectConnection);
+    QObject::connect(
+        flow, &SM_B::sig_FwDiffers, window,
+        [flow, window] { window->showFirmwareDiffers(flow->connectedDevice); }, Qt::DirectConnection);
+}

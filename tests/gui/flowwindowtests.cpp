@@ -1,0 +1,157 @@
+#include "testgui.h"
+
+#include "app/appconfig.h"
+#include "device/deviceinfo.h"
+#include "flow/sm_b.h"
+#include "gui/flowwindowconnections.h"
+#include "gui/guisettings.h"
+#include "gui/installbutton.h"
+#include "gui/mainwindow.h"
+#include "gui/progressbar.h"
+
+#include "scriptedworker.h"
+
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString flowLayout = QStringLiteral(R"({"labels": [
+    {"id": "status_noDev", "text": "no device", "position": {"x": 32, "y": 473}},
+    {"id": "status_devConn", "text": "Connected to %1.", "create": false},
+    {"id": "status_devRev", "text": "%1 runs %2", "create": false},
+    {"id": "status_noAccess", "text": "not allowed", "create": false},
+    {"id": "status_manyDevices", "text": "connect one", "create": false}]})");
+
+DeviceInfo readDevice(quint8 type, const QString &revision)
+{
+    DeviceInfo info;
+    info.valid = true;
+    info.device_type = type;
+    info.otp.product.type = type;
+    info.otp.valid = true;
+    info.FW_revision = revision;
+    return info;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// A real flow over a scripted worker, joined to a real window the way the program joins
+// them, carrying firmware of type 140 revision D3.
+struct FlowAndWindow
+{
+    FlowAndWindow() : flow(&worker, 140, QStringLiteral("D3"))
+    {
+        config.gui = parseGuiSettings(flowLayout);
+        config.desiredType = 140;
+        config.desiredRevision = QStringLiteral("D3");
+        window.reset(createMainWindow(&config, nullptr, false, 1.0));
+        connectFlowToWindow(&flow, window.get());
+    }
+
+    bool start()
+    {
+        QSignalSpy started(&flow, &QStateMachine::started);
+        flow.start();
+        const bool ok = started.wait() || started.count() == 1;
+        settle();
+        return ok;
+    }
+
+    // Steps are what the worker reports or what the user does: "device <type> <revision>",
+    // "click", "no device", "matches", "differs", "not accessible", "many devices".
+    void perform(const QString &step)
+    {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words.first() == QLatin1String("device")) {
+            worker.storeDeviceInfo(readDevice(quint8(words.at(1).toUInt()), words.at(2)));
+            emit worker.sig_DevConn();
+        } else if (step == QLatin1String("click")) {
+            window->installButton()->click();
+        } else if (step == QLatin1String("no device")) {
+            emit worker.sig_NoDevConn();
+        } else if (step == QLatin1String("matches")) {
+            emit worker.sig_FwUploadedMatches();
+        } else if (step == QLatin1String("differs")) {
+            emit worker.sig_FwUploadedDiffers();
+        } else if (step == QLatin1String("not accessible")) {
+            emit worker.sig_DevNotAccessible(QStringLiteral("Cannot open DFU device 0483:df11"));
+        } else if (step == QLatin1String("many devices")) {
+            emit worker.sig_ManyDevConn(2);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+        settle();
+    }
+
+    ScriptedWorker worker;
+    SM_B flow;
+    AppConfig config;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+void TestGui::flowDrivesWindow_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("downloadMode");
+    QTest::addColumn<bool>("barShown");
+    QTest::addColumn<QString>("barFormat");
+
+    const QString hiddenBar = QStringLiteral("This text should not be visible!");
+    QTest::addRow("started") << QStringList() << "no device" << false << false << hiddenBar;
+    QTest::addRow("older firmware") << QStringList{"device 140 D2"} << "Rexa-8 or Rexa-8 Plus runs D2" << true
+                                    << false << hiddenBar;
+    QTest::addRow("other product") << QStringList{"device 254 D2"} << "Connected to unknown." << false << false
+                                   << hiddenBar;
+    QTest::addRow("upgrading") << QStringList{"device 140 D2", "click"} << "Rexa-8 or Rexa-8 Plus runs D2" << true
+                               << true << "Upgrading firmware";
+    QTest::addRow("device leaves after the upgrade")
+        << QStringList{"device 140 D2", "click", "no device"} << "no device" << false << false << hiddenBar;
+    QTest::addRow("verifying") << QStringList{"device 140 D3"} << "Connected to Rexa-8 or Rexa-8 Plus." << false
+                               << true << "Uploading & verifying";
+    QTest::addRow("firmware matches") << QStringList{"device 140 D3", "matches"} << "Rexa-8 or Rexa-8 Plus runs D3"
+                                      << false << true << "Done. Disconnect USB cable.";
+    QTest::addRow("firmware differs") << QStringList{"device 140 D3", "differs"} << "Rexa-8 or Rexa-8 Plus runs D3"
+                                      << true << false << "FW differs";
+    QTest::addRow("not accessible") << QStringList{"not accessible"} << "not allowed" << false << false << hiddenBar;
+    QTest::addRow("many devices") << QStringList{"many devices"} << "connect one" << false << false << hiddenBar;
+    QTest::addRow("many devices, then none")
+        << QStringList{"many devices", "no device"} << "no device" << false << false << hiddenBar;
+}
+
+void TestGui::flowDrivesWindow()
+{
+    QFETCH(QStringList, steps);
+
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    for (const QString &step : steps)
+        joined.perform(step);
+
+    MainWindow &window = *joined.window;
+    QTEST(window.statusLabel()->text(), "status");
+    QTEST(window.downloadMode(), "downloadMode");
+    QTEST(window.installButton()->isEnabled(), "downloadMode");
+    QTEST(!window.progressBar()->isHidden(), "barShown");
+    QTEST(window.progressBar()->format(), "barFormat");
+}
+
+// The reactions belong to the window: once it is gone the flow goes on without it.
+void TestGui::flowOutlivesWindow()
+{
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    joined.window.reset();
+    joined.perform(QStringLiteral("device 140 D2"));
+    joined.perform(QStringLiteral("no device"));
+    QVERIFY(joined.flow.isRunning());
+}
