@@ -1,10 +1,10 @@
 #include "device/fwinfo.h"
 
+#include "app/rawbytes.h"
 #include "app/workfiles.h"
 #include "device/unquotedtext.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QtEndian>
 
 namespace {
@@ -60,21 +60,17 @@ QString readFwInfoString(const QByteArray &image, int offset)
     if (offset < 0 || offset >= image.size())
         return QString();
     const QByteArray field = image.mid(offset, stringFieldSize);
-    if (field.at(0) == '\0')
+    // A full field without its NUL holds no text; where the image ends early, its end
+    // stands for the terminating NUL.
+    if (field.size() == stringFieldSize && !field.contains('\0'))
         return QString();
-    // Where the image ends early, its end stands for the terminating NUL.
-    int length = field.indexOf('\0', 1);
-    if (length < 0)
-        length = field.size() < stringFieldSize ? field.size() : 0;
-    return QString::fromUtf8(field.constData(), length);
+    return textUpToFirstNul(field);
 }
 
 FW_Info readFwInfoFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FW_Info();
-    return parseFwInfo(file.readAll());
+    const std::optional<QByteArray> image = readFileBytes(path);
+    return image ? parseFwInfo(*image) : FW_Info();
 }
 
 QString fwInfoText(const FW_Info &info)
