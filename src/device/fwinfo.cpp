@@ -15,9 +15,16 @@ namespace {
 // A string field is 32 bytes: UTF-8 text of at most 31 bytes, a NUL, then ignored bytes.
 const QByteArray beginMarker("\x12\x47\x23\x01", 4);
 const QByteArray endMarker("\x13\x47\x23\x01", 4);
-const int stringFieldSize = 32;
-const int pairSize = 2 * stringFieldSize;
+const int productWordOffset = 4;
+const int nameOffset = 8;
+const int revisionOffset = 40;
 const int pairsOffset = 72;
+const int stringFieldSize = 32;
+const int keyOffsetInPair = 0;
+const int valueOffsetInPair = stringFieldSize;
+const int pairSize = 2 * stringFieldSize;
+// The block sits near the image's start; a marker found further on is not the block's.
+// This bound also caps a block at 29 pairs.
 const int lastMarkerOffset = 1948;
 const int detailWidth = 31;
 
@@ -41,12 +48,14 @@ FW_Info parseFwInfo(const QByteArray &image)
 
     // The end marker lies inside the image after every field, so all reads below are in range.
     FW_Info info;
-    info.product = ProductInfo(qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(image.constData() + b + 4)));
-    info.name = readFwInfoString(image, b + 8);
-    info.revision = readFwInfoString(image, b + 40);
+    const uchar *productWord = reinterpret_cast<const uchar *>(image.constData() + b + productWordOffset);
+    info.product = ProductInfo(qFromLittleEndian<quint32>(productWord));
+    info.name = readFwInfoString(image, b + nameOffset);
+    info.revision = readFwInfoString(image, b + revisionOffset);
     for (int i = 0; i < p / pairSize; ++i) {
-        const QString key = readFwInfoString(image, b + pairsOffset + pairSize * i);
-        const QString value = readFwInfoString(image, b + pairsOffset + stringFieldSize + pairSize * i);
+        const int pair = b + pairsOffset + pairSize * i;
+        const QString key = readFwInfoString(image, pair + keyOffsetInPair);
+        const QString value = readFwInfoString(image, pair + valueOffsetInPair);
         if (key.isEmpty() || value.isEmpty())
             break;
         info.details.append({key, value});
