@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -374,10 +375,9 @@ void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
     QVERIFY(result.output.startsWith(expectedDfuUtilVersionText()));
 }
 
-int runDfuOperationsTests(int argc, char *argv[])
+std::unique_ptr<QObject> makeDfuOperationsTest()
 {
-    DfuOperationsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<DfuOperationsTest>();
 }
 
 #include "dfuoperationstest.moc"
