@@ -1,5 +1,7 @@
 #include "app/workfiles.h"
 
+#include "app/rawbytes.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -145,10 +147,8 @@ QString TextFileError::message() const
 
 QString readTextFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
         throw TextFileError(QStringLiteral("Couldn't open file: %1").arg(path));
-    const QByteArray bytes = file.readAll();
-    const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    return textUpToFirstNul(*bytes);
 }

@@ -1,10 +1,10 @@
 #include "device/fwinfo.h"
 
+#include "app/rawbytes.h"
 #include "app/workfiles.h"
 #include "device/unquotedtext.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QtEndian>
 
 namespace {
@@ -15,9 +15,16 @@ namespace {
 // A string field is 32 bytes: UTF-8 text of at most 31 bytes, a NUL, then ignored bytes.
 const QByteArray beginMarker("\x12\x47\x23\x01", 4);
 const QByteArray endMarker("\x13\x47\x23\x01", 4);
-const int stringFieldSize = 32;
-const int pairSize = 2 * stringFieldSize;
+const int productWordOffset = 4;
+const int nameOffset = 8;
+const int revisionOffset = 40;
 const int pairsOffset = 72;
+const int stringFieldSize = 32;
+const int keyOffsetInPair = 0;
+const int valueOffsetInPair = stringFieldSize;
+const int pairSize = 2 * stringFieldSize;
+// The block sits near the image's start; a marker found further on is not the block's.
+// This bound also caps a block at 29 pairs.
 const int lastMarkerOffset = 1948;
 const int detailWidth = 31;
 
@@ -41,12 +48,14 @@ FW_Info parseFwInfo(const QByteArray &image)
 
     // The end marker lies inside the image after every field, so all reads below are in range.
     FW_Info info;
-    info.product = ProductInfo(qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(image.constData() + b + 4)));
-    info.name = readFwInfoString(image, b + 8);
-    info.revision = readFwInfoString(image, b + 40);
+    const uchar *productWord = reinterpret_cast<const uchar *>(image.constData() + b + productWordOffset);
+    info.product = ProductInfo(qFromLittleEndian<quint32>(productWord));
+    info.name = readFwInfoString(image, b + nameOffset);
+    info.revision = readFwInfoString(image, b + revisionOffset);
     for (int i = 0; i < p / pairSize; ++i) {
-        const QString key = readFwInfoString(image, b + pairsOffset + pairSize * i);
-        const QString value = readFwInfoString(image, b + pairsOffset + stringFieldSize + pairSize * i);
+        const int pair = b + pairsOffset + pairSize * i;
+        const QString key = readFwInfoString(image, pair + keyOffsetInPair);
+        const QString value = readFwInfoString(image, pair + valueOffsetInPair);
         if (key.isEmpty() || value.isEmpty())
             break;
         info.details.append({key, value});
@@ -60,21 +69,17 @@ QString readFwInfoString(const QByteArray &image, int offset)
     if (offset < 0 || offset >= image.size())
         return QString();
     const QByteArray field = image.mid(offset, stringFieldSize);
-    if (field.at(0) == '\0')
+    // A full field without its NUL holds no text; where the image ends early, its end
+    // stands for the terminating NUL.
+    if (field.size() == stringFieldSize && !field.contains('\0'))
         return QString();
-    // Where the image ends early, its end stands for the terminating NUL.
-    int length = field.indexOf('\0', 1);
-    if (length < 0)
-        length = field.size() < stringFieldSize ? field.size() : 0;
-    return QString::fromUtf8(field.constData(), length);
+    return textUpToFirstNul(field);
 }
 
 FW_Info readFwInfoFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FW_Info();
-    return parseFwInfo(file.readAll());
+    const std::optional<QByteArray> image = readFileBytes(path);
+    return image ? parseFwInfo(*image) : FW_Info();
 }
 
 QString fwInfoText(const FW_Info &info)

@@ -1,8 +1,8 @@
 #include "device/otpinfo.h"
 
+#include "app/rawbytes.h"
 #include "device/unquotedtext.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -62,10 +62,8 @@ OTP_Info parseOtpInfo(const QByteArray &image)
 
 OTP_Info readOtpInfoFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return OTP_Info();
-    return parseOtpInfo(file.readAll());
+    const std::optional<QByteArray> image = readFileBytes(path);
+    return image ? parseOtpInfo(*image) : OTP_Info();
 }
 
 QString otpInfoText(const OTP_Info &info)

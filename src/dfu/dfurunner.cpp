@@ -1,5 +1,6 @@
 #include "dfu/dfurunner.h"
 
+#include "app/rawbytes.h"
 #include "dfu/cappedoutput.h"
 
 #include <QByteArray>
@@ -14,13 +15,6 @@ namespace {
 constexpr int stopCheckMs = 40;
 constexpr int terminateGraceMs = 300;
 constexpr int killWaitMs = 5000;
-
-// Cut explicitly: Qt 6's fromUtf8 would keep what follows a NUL.
-QString decodeOutput(const QByteArray &bytes)
-{
-    const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
-}
 
 QString programPath(const DfuCommandLine &entry)
 {
@@ -51,7 +45,7 @@ bool stopRequested(const DfuRunOptions &options)
 DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString &program,
                        const QStringList &arguments)
 {
-    const QString output = decodeOutput(captured.standardOutput.kept());
+    const QString output = textUpToFirstNul(captured.standardOutput.kept());
     const CappedOutput &kept = captured.standardOutput;
     if (exitCode != 0 || kept.droppedBytes() > 0) {
         QDebug line = qInfo();
@@ -60,7 +54,7 @@ DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString 
             line << "cut after" << kept.kept().size() << "bytes," << kept.droppedBytes()
                  << "more bytes dropped";
     }
-    return {exitCode, output, decodeOutput(captured.standardError.kept())};
+    return {exitCode, output, textUpToFirstNul(captured.standardError.kept())};
 }
 
 // Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.
@@ -125,7 +119,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
         }
         if (!reported && clock.hasExpired(options.firstWaitMs)) {
             qInfo() << "waitForFinished(): Process did not finish in time, exit status:"
-                    << process.exitStatus() << "and output:" << decodeOutput(output.standardOutput.kept());
+                    << process.exitStatus() << "and output:" << textUpToFirstNul(output.standardOutput.kept());
             if (command == List) {
                 qInfo() << "will end the listing";
                 endChild(process, output);

@@ -1,5 +1,7 @@
 #include "dfu/filecompare.h"
 
+#include "app/rawbytes.h"
+
 #include <QFile>
 
 int fileSizeOrMinusOne(const QString &path)
@@ -15,9 +17,7 @@ bool filesHaveSameContent(const QString &first, const QString &second)
     const int size = fileSizeOrMinusOne(first);
     if (size <= 0 || fileSizeOrMinusOne(second) != size)
         return false;
-    QFile a(first);
-    QFile b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
-        return false;
-    return a.readAll() == b.readAll();
+    const std::optional<QByteArray> a = readFileBytes(first);
+    const std::optional<QByteArray> b = readFileBytes(second);
+    return a && b && *a == *b;
 }

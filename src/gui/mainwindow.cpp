@@ -21,6 +21,15 @@
 
 namespace {
 
+// The layout's label ids the window treats specially.
+const QLatin1String carriedProductId("2");
+const QLatin1String productHeadingId("3");
+const QLatin1String carriedRevisionId("4");
+const QLatin1String revisionHeadingId("4_hdr");
+const QLatin1String installButtonTextId("8b2");
+const QLatin1String simulatorModeId("sim_mode");
+const QLatin1String noDeviceStatusId("status_noDev");
+
 // Set once, by the first label with a font size.
 double labelFontScale = 0;
 
@@ -49,6 +58,26 @@ void setLabelFont(QLabel *label, const LabelSpec &entry)
     QFont font = label->font();
     font.setPixelSize(qMax(int(entry.size * labelFontScale), 1));
     label->setFont(font);
+}
+
+bool isRevisionLabel(const LabelSpec &entry)
+{
+    return entry.id == carriedRevisionId || entry.id == revisionHeadingId;
+}
+
+void setLabelAlignment(QLabel *label, const LabelSpec &entry)
+{
+    if (entry.id == carriedProductId || entry.id == productHeadingId)
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    else if (isRevisionLabel(entry))
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+}
+
+void setLabelColour(QLabel *label, const LabelSpec &entry)
+{
+    label->setStyleSheet(entry.white ? QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); "
+                                                      "color : rgba(175,175,175,100%); }")
+                                     : QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); color : black; }"));
 }
 
 } // namespace
@@ -125,11 +154,11 @@ void MainWindow::createLabels(bool simulatorMode)
     show();
     for (const LabelSpec &entry : config->gui.labels) {
         if (!entry.create) {
-            if (entry.id == QLatin1String("8b2") && button) {
+            if (entry.id == installButtonTextId && button) {
                 button->setText(entry.text);
                 continue;
             }
-            if (!(entry.id == QLatin1String("sim_mode") && simulatorMode))
+            if (!(entry.id == simulatorModeId && simulatorMode))
                 continue;
         }
         if (!entry.text.isEmpty())
@@ -139,39 +168,46 @@ void MainWindow::createLabels(bool simulatorMode)
 
 void MainWindow::createLabel(const LabelSpec &entry)
 {
-    const bool isRevision = entry.id == QLatin1String("4") || entry.id == QLatin1String("4_hdr");
-    auto *label = new QLabel(entry.text, this);
-    if (entry.id == QLatin1String("2")) {
-        ProductInfo carried;
-        carried.type = config->desiredType;
-        label->setText(entry.text.arg(productDisplayName(carried)));
-    } else if (entry.id == QLatin1String("4")) {
-        label->setText(entry.text.arg(config->desiredRevision));
-    }
-    if (entry.id == QLatin1String("2") || entry.id == QLatin1String("3"))
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    else if (isRevision)
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    if (entry.id == QLatin1String("status_noDev"))
+    auto *label = new QLabel(filledLabelText(entry), this);
+    setLabelAlignment(label, entry);
+    if (entry.id == noDeviceStatusId)
         status = label;
     setLabelFont(label, entry);
+    sizeLabel(label, entry);
+    setLabelColour(label, entry);
+    placeLabel(label, entry);
+    label->show();
+}
 
+QString MainWindow::filledLabelText(const LabelSpec &entry) const
+{
+    if (entry.id == carriedProductId) {
+        ProductInfo carried;
+        carried.type = config->desiredType;
+        return entry.text.arg(productDisplayName(carried));
+    }
+    if (entry.id == carriedRevisionId)
+        return entry.text.arg(config->desiredRevision);
+    return entry.text;
+}
+
+void MainWindow::sizeLabel(QLabel *label, const LabelSpec &entry) const
+{
     // Markup counts as plain characters here, so rich texts get more room than they need.
     const QFontMetrics metrics = label->fontMetrics();
     int width = metrics.horizontalAdvance(label->text());
     const int height = (label->text().count(QLatin1Char('\n')) + 1) * metrics.height();
-    if (isRevision) {
+    if (isRevisionLabel(entry)) {
         width = int(228 * windowScale);
         qInfo() << "Overriding width to " << width << "for text:" << entry.text;
     }
     label->resize(width, height);
+}
 
-    label->setStyleSheet(entry.white ? QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); "
-                                                      "color : rgba(175,175,175,100%); }")
-                                     : QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); color : black; }"));
+void MainWindow::placeLabel(QLabel *label, const LabelSpec &entry) const
+{
     if (entry.position.x() > 0 && entry.position.y() > 0)
         label->move(roundHalfUp(entry.position.x() * windowScale), roundHalfUp(entry.position.y() * windowScale));
-    label->show();
 }
 
 void MainWindow::enableDownload()
@@ -231,7 +267,7 @@ void MainWindow::setStatusText(const QString &text)
 
 void MainWindow::showNoDevice()
 {
-    setStatusText(labelText(config->gui, QStringLiteral("status_noDev")));
+    setStatusText(labelText(config->gui, noDeviceStatusId));
     bar->setFormat(QStringLiteral("This text should not be visible!"));
     bar->hide();
 }
@@ -290,7 +326,7 @@ MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorM
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode, double scale)
 {
-    if (labelText(config->gui, QStringLiteral("status_noDev")).isEmpty())
+    if (labelText(config->gui, noDeviceStatusId).isEmpty())
         qFatal("No message with id '%s' found, aborting", "status_noDev");
 
     auto *window = new MainWindow(config, scale, parent);

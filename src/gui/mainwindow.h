@@ -61,6 +61,9 @@ private:
     friend MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode, double scale);
 
     void createLabel(const LabelSpec &entry);
+    QString filledLabelText(const LabelSpec &entry) const;
+    void sizeLabel(QLabel *label, const LabelSpec &entry) const;
+    void placeLabel(QLabel *label, const LabelSpec &entry) const;
     QString revisionStatusText(const DeviceInfo &device) const;
     void setStatusText(const QString &text);
 

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -259,10 +260,9 @@ void DfuListTest::listDevices()
     QCOMPARE(list.deviceCount, deviceCount);
 }
 
-int runDfuListTests(int argc, char *argv[])
+std::unique_ptr<QObject> makeDfuListTest()
 {
-    DfuListTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<DfuListTest>();
 }
 
 #include "dfulisttest.moc"

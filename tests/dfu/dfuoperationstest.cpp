@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -376,10 +377,9 @@ void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
     QVERIFY(result.output.startsWith(expectedDfuUtilVersionText()));
 }
 
-int runDfuOperationsTests(int argc, char *argv[])
+std::unique_ptr<QObject> makeDfuOperationsTest()
 {
-    DfuOperationsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<DfuOperationsTest>();
 }
 
 #include "dfuoperationstest.moc"

@@ -369,10 +369,9 @@ void DfuRunnerTest::outputIsCapped()
     QVERIFY2(lines.first().endsWith(QStringLiteral("\" ") + cutReport), qPrintable(lines.first().right(200)));
 }
 
-int runDfuRunnerTests(int argc, char *argv[])
+std::unique_ptr<QObject> makeDfuRunnerTest()
 {
-    DfuRunnerTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<DfuRunnerTest>();
 }
 
 #include "dfurunnertest.moc"

@@ -5,8 +5,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // The shell script that stands in for dfu-util.
 inline QString fixtureProgram()
@@ -55,9 +58,9 @@ private:
     const QString directory;
 };
 
-// One function per test class; main() runs them all.
-int runDfuRunnerTests(int argc, char *argv[]);
-int runDfuListTests(int argc, char *argv[]);
-int runDfuOperationsTests(int argc, char *argv[]);
-int runSimulatorTests(int argc, char *argv[]);
-int runSimulatorScriptTests(int argc, char *argv[]);
+// One factory per test class; main() routes the command line to them.
+std::unique_ptr<QObject> makeDfuRunnerTest();
+std::unique_ptr<QObject> makeDfuListTest();
+std::unique_ptr<QObject> makeDfuOperationsTest();
+std::unique_ptr<QObject> makeSimulatorTest();
+std::unique_ptr<QObject> makeSimulatorScriptTest();

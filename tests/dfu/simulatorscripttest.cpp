@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 // The simulator script run the way the tool runs it, in fast mode, from a folder whose
@@ -333,10 +334,9 @@ void SimulatorScriptTest::unknownConfigurationKeepsTheDevice()
     QCOMPARE(readFirmwareInfoFromDevice().revision, QStringLiteral("D3"));
 }
 
-int runSimulatorScriptTests(int argc, char *argv[])
+std::unique_ptr<QObject> makeSimulatorScriptTest()
 {
-    SimulatorScriptTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<SimulatorScriptTest>();
 }
 
 #include "simulatorscripttest.moc"

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <optional>
 
 class SimulatorTest : public QObject
@@ -109,10 +110,9 @@ void SimulatorTest::failedConfigurationIsReported()
                                          .arg(exitCode));
 }
 
-int runSimulatorTests(int argc, char *argv[])
+std::unique_ptr<QObject> makeSimulatorTest()
 {
-    SimulatorTest test;
-    return QTest::qExec(&test, argc, argv);
+    return std::make_unique<SimulatorTest>();
 }
 
 #include "simulatortest.moc"

@@ -147,7 +147,7 @@ int DfuseBootloader::command(const unsigned char *data, uint16_t length)
 int DfuseBootloader::write(uint16_t block, const unsigned char *data, uint16_t length)
 {
     const MemoryRegion &region = *memory.region(alternate);
-    const uint32_t address = addressPointer + uint32_t(block - 2) * descriptors::transferSize;
+    const uint32_t address = blockAddress(block);
     if (length > descriptors::transferSize)
         return refuse("DNLOAD of " + std::to_string(length) + " bytes, more than the transfer size", ErrStalledPacket);
     if (!region.writable || !region.contains(address, length))
@@ -162,10 +162,7 @@ int DfuseBootloader::write(uint16_t block, const unsigned char *data, uint16_t l
     std::memcpy(target, data, length);
     busyMs = DeviceTiming(state).programMs(length);
     dfuState = DnloadSync;
-    if (state.countDown(statefiles::unplugAfterDownloadBlocks)) {
-        state.leaveBus(-1);
-        gone = true;
-    }
+    unplugWhenCountedDown(statefiles::unplugAfterDownloadBlocks);
     return length;
 }
 
@@ -183,7 +180,7 @@ int DfuseBootloader::upload(uint16_t block, unsigned char *data, uint16_t length
     if (block == 1)
         return refuse("UPLOAD with the reserved block number 1", ErrStalledPacket);
     const MemoryRegion &region = *memory.region(alternate);
-    const uint32_t address = addressPointer + uint32_t(block - 2) * descriptors::transferSize;
+    const uint32_t address = blockAddress(block);
     if (length > descriptors::transferSize || !region.contains(address, length))
         return refuse("read of " + std::to_string(length) + " bytes at " + hex(address) + " outside " + region.name,
                       ErrAddress);
@@ -191,10 +188,7 @@ int DfuseBootloader::upload(uint16_t block, unsigned char *data, uint16_t length
         return stall(ErrStalledPacket);
     std::memcpy(data, region.bytes + (address - region.base), length);
     dfuState = UploadIdle;
-    if (state.countDown(statefiles::unplugAfterUploadBlocks)) {
-        state.leaveBus(-1);
-        gone = true;
-    }
+    unplugWhenCountedDown(statefiles::unplugAfterUploadBlocks);
     return length;
 }
 
@@ -244,6 +238,21 @@ int DfuseBootloader::abort()
         return refuse("ABORT in state " + std::string(stateNames[dfuState]), ErrStalledPacket);
     dfuState = DfuIdle;
     return 0;
+}
+
+// Data blocks are numbered from 2, each one transfer size on from the address pointer.
+uint32_t DfuseBootloader::blockAddress(uint16_t block) const
+{
+    return addressPointer + uint32_t(block - 2) * descriptors::transferSize;
+}
+
+// The cable is pulled once the named count of blocks has been moved.
+void DfuseBootloader::unplugWhenCountedDown(const char *countName)
+{
+    if (state.countDown(countName)) {
+        state.leaveBus(-1);
+        gone = true;
+    }
 }
 
 bool DfuseBootloader::inState(std::initializer_list<uint8_t> states) const

@@ -33,6 +33,8 @@ private:
     int clearStatus();
     int abort();
 
+    uint32_t blockAddress(uint16_t block) const;
+    void unplugWhenCountedDown(const char *countName);
     bool inState(std::initializer_list<uint8_t> states) const;
     int refuse(const std::string &reason, uint8_t errorStatus);
     int stall(uint8_t errorStatus);
