@@ -1,5 +1,7 @@
 #include "dfu/dfurunner.h"
 
+#include "dfu/processlaunch.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QProcess>
@@ -42,7 +44,8 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
         qInfo() << "Start " << program << arguments;
 
     QProcess process;
-    process.start(program, arguments, QIODevice::ReadWrite);
+    const ProcessLaunch launch = processLaunch(program, arguments);
+    process.start(launch.program, launch.arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted(-1)) {
         qInfo() << "Could not start" << program << "process error:" << process.error()
                 << process.errorString();

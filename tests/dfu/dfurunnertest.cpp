@@ -1,3 +1,5 @@
+#include "dfu/processlaunch.h"
+
 #include "dfutestsupport.h"
 #include "messagecapture.h"
 
@@ -27,6 +29,8 @@ private slots:
     void programThatCannotStart_data();
     void programThatCannotStart();
     void childOutlivingTheFirstWait();
+    void launchedProgram_data();
+    void launchedProgram();
 
 private:
     std::optional<DfuSettingsGuard> guard;
@@ -186,6 +190,44 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
                           QStringLiteral("waitForFinished(): Process did not finish in time, exit status: "
                                          "QProcess::NormalExit and output: \"early\\n\""),
                           QStringLiteral("will wait again, forever")}));
+}
+
+void DfuRunnerTest::launchedProgram_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("bash");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("startedProgram");
+    QTest::addColumn<QStringList>("startedArguments");
+
+    const QString script = QStringLiteral("C:/tool/simulator/dfu-util_simulator.sh");
+    const QString bash = QStringLiteral("C:/Program Files/Git/bin/bash.exe");
+    const QStringList arguments{"--dfu-util-command", "list", "-l"};
+    QTest::addRow("Windows: a script goes to bash")
+        << int(Platform::Windows) << bash << script << bash << QStringList{script} + arguments;
+    QTest::addRow("Windows: upper-case extension") << int(Platform::Windows) << bash << "C:/x/RUN.SH" << bash
+                                                   << QStringList{"C:/x/RUN.SH"} + arguments;
+    QTest::addRow("Windows without bash: the script as it is")
+        << int(Platform::Windows) << QString() << script << script << arguments;
+    QTest::addRow("Windows: dfu-util is started directly")
+        << int(Platform::Windows) << bash << "C:/work/dfu-util" << "C:/work/dfu-util" << arguments;
+    QTest::addRow("Linux starts scripts itself") << int(Platform::Linux) << "/bin/bash" << "/sim/x.sh"
+                                                 << "/sim/x.sh" << arguments;
+}
+
+// Which program the operating system is asked to start; the log keeps naming the script.
+void DfuRunnerTest::launchedProgram()
+{
+    QFETCH(int, platform);
+    QFETCH(QString, bash);
+    QFETCH(QString, program);
+    QFETCH(QString, startedProgram);
+    QFETCH(QStringList, startedArguments);
+
+    const ProcessLaunch launch = processLaunchOn(Platform(platform), bash, program,
+                                                 {"--dfu-util-command", "list", "-l"});
+    QCOMPARE(launch.program, startedProgram);
+    QCOMPARE(launch.arguments, startedArguments);
 }
 
 int runDfuRunnerTests(int argc, char *argv[])
