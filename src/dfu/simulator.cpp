@@ -2,7 +2,9 @@
 
 #include "dfu/dfurunner.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 
 void setupSimulator(bool fastProgress)
 {
@@ -27,7 +29,13 @@ void setupSimulatorCommand(DfuCommand command, const QString &word, bool fastPro
 
 QString simulatorScriptPath(const QString &name)
 {
-    static const QString directory = QStringLiteral(UPGRADE_SIMULATOR_DIR);
+    // A relative folder is one shipped beside the program, as in the Windows zip.
+    static const QString directory = [] {
+        const QString configured = QStringLiteral(UPGRADE_SIMULATOR_DIR);
+        if (QDir::isAbsolutePath(configured))
+            return configured;
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/') + configured;
+    }();
     return directory + QLatin1Char('/') + name;
 }
 
