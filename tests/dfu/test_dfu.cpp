@@ -9,7 +9,10 @@ int main(int argc, char *argv[])
     failures += runDfuRunnerTests(argc, argv);
     failures += runDfuListTests(argc, argv);
     failures += runDfuOperationsTests(argc, argv);
+#ifndef Q_OS_WIN
+    // The simulator is a bash script, which the Windows test run has no shell for.
     failures += runSimulatorTests(argc, argv);
     failures += runSimulatorScriptTests(argc, argv);
+#endif
     return failures;
 }

@@ -1,6 +1,7 @@
 #include "testgui.h"
 
 #include "app/appconfig.h"
+#include "app/platform.h"
 #include "device/deviceinfo.h"
 #include "gui/circle.h"
 #include "gui/guisettings.h"
@@ -254,9 +255,10 @@ void TestGui::labelFontsAndColours()
     QCOMPARE(threeLines->height(), 3 * oneLine->height());
     QVERIFY(oneLine->width() > 0);
 
-    // The offscreen screen has 100 physical DPI: 22 x 100 / 110.
+    // The offscreen screen has 100 physical DPI: 22 x 100 / 110, times 1.3 on Windows.
     QCOMPARE(QGuiApplication::primaryScreen()->physicalDotsPerInch(), 100.0);
-    QCOMPARE(labelWithText(window, "sized")->font().pixelSize(), 20);
+    QCOMPARE(labelWithText(window, "sized")->font().pixelSize(),
+             compiledPlatform() == Platform::Windows ? 26 : 20);
     QCOMPARE(labelWithText(window, "size zero")->font(), window.statusLabel()->font());
 }
 
