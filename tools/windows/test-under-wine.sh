@@ -97,9 +97,19 @@ find_window() {
     return 1
 }
 
+# As a user would: Alt+F4, which Wine turns into the window's close request. Without a
+# window manager that may not arrive; then the same request (WM_CLOSE) from taskkill.
+close_window() {
+    xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
+    if ! wait_for_end 15; then
+        echo "Alt+F4 did not close the window; asking through taskkill"
+        wine taskkill /im kelvora-upgrade-tool.exe >/dev/null 2>&1
+    fi
+}
+
 wait_for_end() {
     local tries
-    for tries in $(seq 1 60); do
+    for tries in $(seq 1 "${1:-60}"); do
         kill -0 "$program_pid" 2>/dev/null || return 0
         sleep 1
     done
@@ -128,8 +138,7 @@ check_startup() {
     if [ -n "$window" ]; then
         mkdir -p "$screenshots"
         check "screenshot taken" import -window "$window" "$screenshots/windows-real-device-no-device.png"
-        # The desktop's close request: Wine turns Alt+F4 into the window's close.
-        xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
+        close_window
     fi
     check "the program ends after its window is closed" wait_for_end
     if kill -0 "$program_pid" 2>/dev/null; then
