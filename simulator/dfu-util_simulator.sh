@@ -18,6 +18,10 @@
 #                                 (default: an image built here, revision D3)
 #   DFU_UTIL_SIMULATOR_REBOOT_MS  how long the device stays away after a download with
 #                                 :leave (default 2000)
+#   DFU_UTIL_SIMULATOR_HANG       WORD, or WORD and the -s value ("upload_FW 0x08000000:2048"):
+#                                 such a run appends its process id to "hung.pid" in the
+#                                 state folder and never ends, like a dfu-util stuck in a
+#                                 USB transfer
 
 set -u
 export LC_ALL=C
@@ -37,7 +41,7 @@ readonly ALT_NAMES=(
     "@Device Feature/0xFFFF0000/01*004 e"
 )
 readonly CONFIGS="none old_firmware current_firmware blank_otp other_product unknown_type \
-type_mismatch erased_flash two_devices incomplete_device otp_read_fails download_fails verify_differs"
+type_mismatch erased_flash two_devices incomplete_device no_access otp_read_fails download_fails verify_differs"
 readonly FULL_BAR="========================="
 
 fast=0
@@ -301,7 +305,7 @@ prepare() {
         ;;
     two_devices) serials="377936813435 3679368A3235" ;;
     incomplete_device) lines=3 ;;
-    otp_read_fails | download_fails | verify_differs) faults=$name ;;
+    no_access | otp_read_fails | download_fails | verify_differs) faults=$name ;;
     esac
     save_settings "$new" || exit 70
     previous=$(readlink -- "$ROOT/current" 2>/dev/null)
@@ -315,10 +319,23 @@ prepare() {
 
 # --- dfu-util commands -------------------------------------------------------------------
 
+# What dfu-util 0.11 writes for each bootloader that the user may not open (no udev rule).
+refuse_access() {
+    local index
+    for ((index = 0; index < $(device_count); index++)); do
+        printf 'dfu-util: Cannot open DFU device 0483:df11 found on devnum %d (LIBUSB_ERROR_ACCESS)\n' \
+            $((devnum + 2 * index)) >&2
+    done
+}
+
 # What dfu-util prints while it opens the device, up to the transfer.
 open_device() {
     local name=${ALT_NAMES[$1]#@}
     present || fail 74 "No DFU capable USB device available"
+    if has_fault no_access; then
+        refuse_access
+        fail 74 "No DFU capable USB device available"
+    fi
     (($(device_count) == 1)) || fail 74 "More than one DFU capable USB device found! \
 Try \`--list' and specify the serial number or disconnect all but one device"
     (($1 < lines)) || fail 74 "No DFU capable USB device available"
@@ -349,6 +366,10 @@ cmd_list() {
     local serial index=0 a
     pause 0.04
     present || return 0
+    if has_fault no_access; then
+        refuse_access
+        return 0
+    fi
     for serial in $serials; do
         for ((a = lines - 1; a >= 0; a--)); do
             printf 'Found DFU: [0483:df11] ver=2200, devnum=%d, cfg=1, intf=0, path="1-%d", alt=%d, name="%s", serial="%s"\n' \
@@ -481,6 +502,15 @@ leave_dfu_mode() {
     save_settings "$DEV"
 }
 
+# The process itself becomes the sleep, so the recorded id is the one the caller started.
+hang_if_asked() {
+    local hang=${DFU_UTIL_SIMULATOR_HANG:-}
+    [ -n "$hang" ] && { [ "$hang" = "$word" ] || [ "$hang" = "$word $range" ]; } || return 0
+    open_state
+    printf '%d\n' "$$" >>"$ROOT/hung.pid"
+    exec sleep infinity
+}
+
 # --- main ----------------------------------------------------------------------------------
 
 while (($# > 0)); do
@@ -514,6 +544,7 @@ while (($# > 0)); do
 done
 
 [[ $alt =~ ^[0-9]?$ ]] || usage "-a takes an alternate setting number"
+hang_if_asked
 
 case $word in
 version)

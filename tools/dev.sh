@@ -2,6 +2,7 @@
 # Installs what is missing, builds, and then either starts the tool or runs every test.
 #   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
 #   tools/dev.sh test                  build everything and run the whole test suite
+#   tools/dev.sh package               build the Debian package build/kelvora-upgrade-tool_*.deb
 #   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
 #                                      the folder it runs from (the first run builds Qt: ~40 min)
 #   tools/dev.sh test-windows          that, then its tests and a start-up check under Wine
@@ -14,8 +15,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
     cmake g++ make pkg-config
     qtbase5-dev qtbase5-dev-tools
-    dfu-util fonts-inter libusb-1.0-0-dev desktop-file-utils
+    dfu-util fonts-inter libusb-1.0-0-dev libx11-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
+    dpkg-dev file lintian appstream man-db
 )
 
 windows_build="$root/build-windows"
@@ -55,10 +57,11 @@ run_tool() {
 }
 
 run_tests() {
-    # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer, with
+    # every stored fuzz input replayed.
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
-    cmake --build "$build-asan" -j "$jobs" --target test_device
-    (cd "$build-asan" && ctest --output-on-failure -R '^test_device$')
+    cmake --build "$build-asan" -j "$jobs" --target test_device fuzz_targets
+    (cd "$build-asan" && ctest --output-on-failure -R '^(test_device|fuzz_.*_replay)$')
 
     configure_and_build "$build"
     (cd "$build" && ctest --output-on-failure)
@@ -104,6 +107,11 @@ test)
     install_missing_packages
     run_tests
     ;;
+package)
+    install_missing_packages
+    configure_and_build "$build"
+    (cd "$build" && cpack -G DEB)
+    ;;
 windows)
     install_missing_packages "${windows_packages[@]}"
     build_windows
@@ -113,7 +121,7 @@ test-windows)
     test_windows
     ;;
 *)
-    echo "usage: $0 run [options] | test | windows | test-windows" >&2
+    echo "usage: $0 run [options] | test | package | windows | test-windows" >&2
     exit 64
     ;;
 esac

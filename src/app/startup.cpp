@@ -12,6 +12,7 @@
 #include "flow/sm_b.h"
 #include "gui/installbutton.h"
 #include "gui/mainwindow.h"
+#include "gui/workdirectoryfailure.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
@@ -65,6 +66,15 @@ void addLogWindowShortcut(QWidget *window)
     QObject::connect(shortcut, &QShortcut::activated, shortcut, &toggleLogWindow, Qt::DirectConnection);
 }
 
+// The event loop cannot react to a termination signal while a start-up run blocks the
+// GUI thread, so the run itself watches for it.
+DfuRunOptions startUpRunOptions()
+{
+    DfuRunOptions options;
+    options.stopRequested = &terminationRequested;
+    return options;
+}
+
 GuiSettings loadLayout()
 {
     try {
@@ -96,7 +106,7 @@ void startApplication(QApplication &app)
     logPlatformLine();
     extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
     makeExecutable(dfuUtilPath());
-    testDfuUtilExecution();
+    testDfuUtilExecution(startUpRunOptions());
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;
@@ -126,6 +136,8 @@ void startApplication(QApplication &app)
         Qt::DirectConnection);
     sm_B->start();
     mainWindow->show();
+    if (!workDirectoryIsValid())
+        showWorkDirectoryFailure(mainWindow, workDirectoryParentPath(), workDirectoryErrorString());
 }
 
 void connectApplicationSignals(QApplication &app)
@@ -154,6 +166,10 @@ void connectApplicationSignals(QApplication &app)
                      Qt::DirectConnection);
     QObject::connect(flow, &SM_B::sig_UpgradeImpossible, mainWindow,
                      onMainWindow([](MainWindow &w) { w.showNoDevice(); }));
+    QObject::connect(flow, &SM_B::sig_DeviceNotAccessible, mainWindow,
+                     onMainWindow([](MainWindow &w) { w.showDeviceNotAccessible(); }));
+    QObject::connect(flow, &SM_B::sig_ManyDevices, mainWindow,
+                     onMainWindow([](MainWindow &w) { w.showManyDevices(); }));
     QObject::connect(mainWindow->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
     QObject::connect(flow, &SM_B::sig_DoDownload, flow,
                      onMainWindow([](MainWindow &w) { w.showUpgradeProgress(); }), Qt::DirectConnection);

@@ -7,9 +7,42 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
-QTemporaryDir workDirectory(QDir::tempPath() + QStringLiteral("/upgrade_XXXXXX"));
+// The folder is made only inside a temporary folder that exists: Qt answers an empty
+// temporary path when the one the system names does not, and the work directory would
+// then land at the filesystem root.
+class WorkDirectory
+{
+public:
+    WorkDirectory()
+        : parent(QDir::tempPath())
+    {
+        if (parent.isEmpty()) {
+            parent = qEnvironmentVariable("TMPDIR");
+            error = QStringLiteral("The temporary folder does not exist");
+            return;
+        }
+        directory = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/upgrade_XXXXXX"));
+        if (!directory->isValid())
+            error = directory->errorString();
+    }
+
+    bool isValid() const { return directory && directory->isValid(); }
+    // Empty unless the folder was made: no work file may resolve outside it.
+    QString path() const { return isValid() ? directory->path() : QString(); }
+    QString parentPath() const { return parent; }
+    QString errorString() const { return error; }
+
+private:
+    QString parent;
+    QString error;
+    std::unique_ptr<QTemporaryDir> directory;
+};
+
+WorkDirectory workDirectory;
 
 const QMap<WorkFile, QString> workFileNames = {
 #ifdef Q_OS_WIN
@@ -41,6 +74,11 @@ QString workDirectoryErrorString()
     return workDirectory.errorString();
 }
 
+QString workDirectoryParentPath()
+{
+    return workDirectory.parentPath();
+}
+
 QString workFileName(WorkFile file)
 {
     return workFileNames.value(file);
@@ -48,6 +86,8 @@ QString workFileName(WorkFile file)
 
 QString workFilePath(WorkFile file)
 {
+    if (!workDirectoryIsValid())
+        return QString();
     return workDirectoryPath() + QLatin1Char('/') + workFileName(file);
 }
 

@@ -15,10 +15,13 @@ enum WorkFile {
 };
 
 // The private temporary work directory of this process. It is created before main()
-// runs and removed with everything in it after main() returns.
+// runs and removed with everything in it after main() returns. When it could not be
+// created its path and every work-file path are empty.
 QString workDirectoryPath();
 bool workDirectoryIsValid();
 QString workDirectoryErrorString();
+// The temporary folder in which the work directory is (or was to be) made.
+QString workDirectoryParentPath();
 
 QString workFileName(WorkFile file);
 QString workFilePath(WorkFile file);

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -23,6 +24,25 @@ const QRegularExpression &serialPattern()
     return pattern;
 }
 
+// dfu-util 0.11 writes, for a bootloader it is not allowed to open:
+// dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)
+// 0.9 stops after the IDs, and Windows builds leave out the program name.
+const QRegularExpression &inaccessiblePattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("Cannot open DFU device 0483:df11\\b"));
+    return pattern;
+}
+
+QStringList inaccessibleLines(const QString &errorOutput)
+{
+    QStringList lines;
+    for (const QString &line : errorOutput.split(QLatin1Char('\n'))) {
+        if (inaccessiblePattern().match(line).hasMatch())
+            lines << line.trimmed();
+    }
+    return lines;
+}
+
 DfuListResult classify(int serialCount, int matchedLines)
 {
     if (serialCount == 0)
@@ -32,9 +52,7 @@ DfuListResult classify(int serialCount, int matchedLines)
     return matchedLines == 4 ? one_dfu_device : invalid_dfu_device;
 }
 
-} // namespace
-
-DfuListParse parseDfuList(const QString &output)
+DfuListParse parseListedDevices(const QString &output)
 {
     DfuListParse parse;
     int matchedLines = 0;
@@ -57,14 +75,31 @@ DfuListParse parseDfuList(const QString &output)
     return parse;
 }
 
-DfuDeviceList listDfuDevices()
+} // namespace
+
+// A bootloader that could not be opened is still on the bus: with another one beside it
+// the user has more than one connected, alone it is there but unusable.
+DfuListParse parseDfuList(const QString &output, const QString &errorOutput)
+{
+    DfuListParse parse = parseListedDevices(output);
+    parse.inaccessible = inaccessibleLines(errorOutput);
+    parse.deviceCount = QSet<QString>(parse.serials.cbegin(), parse.serials.cend()).size() + parse.inaccessible.size();
+    if (!parse.inaccessible.isEmpty())
+        parse.result = parse.deviceCount > 1 ? multiple_dfu_devices : inaccessible_dfu_device;
+    return parse;
+}
+
+DfuDeviceList listDfuDevices(const DfuRunOptions &options)
 {
     DfuDeviceList list;
-    const DfuRunResult run = runDfuCommand(List);
+    const DfuRunResult run = runDfuCommand(List, {}, options);
     if (run.exitCode != 0)
         return list;
-    const DfuListParse parse = parseDfuList(run.output);
+    const DfuListParse parse = parseDfuList(run.output, run.errorOutput);
     list.status = parse.result == one_dfu_device ? 0 : 1;
     list.serials = parse.serials;
+    list.result = parse.result;
+    list.inaccessible = parse.inaccessible;
+    list.deviceCount = parse.deviceCount;
     return list;
 }

@@ -7,35 +7,35 @@
 
 #include <QDebug>
 
-FW_Info readFirmwareInfoFromDevice()
+FW_Info readFirmwareInfoFromDevice(const DfuRunOptions &options)
 {
     const QString target = workFilePath(UploadedFwInfo);
     removeFileIfExists(target);
-    if (runDfuCommand(UploadFwInfo, {target}).exitCode != 0)
+    if (runDfuCommand(UploadFwInfo, {target}, options).exitCode != 0)
         return FW_Info();
     return readFwInfoFile(target);
 }
 
-int uploadFirmware(const QString &target, int length)
+int uploadFirmware(const QString &target, int length, const DfuRunOptions &options)
 {
     // dfu-util refuses to overwrite, and a stale file must never pass for a fresh read.
     removeFileIfExists(target);
     const QStringList range = {QStringLiteral("-s"), QStringLiteral("0x08000000:%1").arg(length),
                                QStringLiteral("-U"), target};
-    return runDfuCommand(UploadFw, range).exitCode;
+    return runDfuCommand(UploadFw, range, options).exitCode;
 }
 
-int downloadFirmware(const QString &image)
+int downloadFirmware(const QString &image, const DfuRunOptions &options)
 {
-    return runDfuCommand(DownloadFw, {image}).exitCode;
+    return runDfuCommand(DownloadFw, {image}, options).exitCode;
 }
 
-bool verifyFirmware(const QString &reference, const QString &upload)
+bool verifyFirmware(const QString &reference, const QString &upload, const DfuRunOptions &options)
 {
     const int length = fileSizeOrMinusOne(reference);
     if (length <= 0)
         return false;
-    if (uploadFirmware(upload, length) != 0)
+    if (uploadFirmware(upload, length, options) != 0)
         return false;
     return filesHaveSameContent(reference, upload);
 }
@@ -51,9 +51,9 @@ QString expectedDfuUtilVersionText()
                           "\n");
 }
 
-bool testDfuUtilExecution()
+bool testDfuUtilExecution(const DfuRunOptions &options)
 {
-    const DfuRunResult run = runDfuCommand(Version);
+    const DfuRunResult run = runDfuCommand(Version, {}, options);
     QString output = run.output;
     if (compiledPlatform() == Platform::Windows)
         output.remove(QLatin1Char('\r'));

@@ -1,14 +1,20 @@
 #include "dfu/dfurunner.h"
 
+#include "dfu/cappedoutput.h"
 #include "dfu/processlaunch.h"
 
 #include <QByteArray>
 #include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 
-int dfuFirstWaitMs = 30000;
-
 namespace {
+
+// A quiet child costs two such waits per pass, so a stop is noticed within 100 ms.
+constexpr int stopCheckMs = 40;
+constexpr int terminateGraceMs = 300;
+constexpr int killWaitMs = 5000;
 
 // Cut explicitly: Qt 6's fromUtf8 would keep what follows a NUL.
 QString decodeOutput(const QByteArray &bytes)
@@ -24,21 +30,79 @@ QString programPath(const DfuCommandLine &entry)
     return dfuToolDirectory + QLatin1Char('/') + entry.program;
 }
 
-DfuRunResult finishRun(int exitCode, const QString &output, const QString &program,
+// Both channels are read as they come, so that a child printing without end on either one
+// is held to the cap.
+struct ChildOutput
+{
+    CappedOutput standardOutput;
+    CappedOutput standardError;
+
+    void readFrom(QProcess &process)
+    {
+        standardOutput.append(process.readAllStandardOutput());
+        standardError.append(process.readAllStandardError());
+    }
+};
+
+bool stopRequested(const DfuRunOptions &options)
+{
+    return options.stopRequested && options.stopRequested();
+}
+
+DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString &program,
                        const QStringList &arguments)
 {
-    if (exitCode != 0)
-        qInfo() << "Exit with" << exitCode << "from" << program << arguments << "returned:" << output;
-    return {exitCode, output};
+    const QString output = decodeOutput(captured.standardOutput.kept());
+    const CappedOutput &kept = captured.standardOutput;
+    if (exitCode != 0 || kept.droppedBytes() > 0) {
+        QDebug line = qInfo();
+        line << "Exit with" << exitCode << "from" << program << arguments << "returned:" << output;
+        if (kept.droppedBytes() > 0)
+            line << "cut after" << kept.kept().size() << "bytes," << kept.droppedBytes()
+                 << "more bytes dropped";
+    }
+    return {exitCode, output, decodeOutput(captured.standardError.kept())};
+}
+
+// Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.
+void endChild(QProcess &process, ChildOutput &output)
+{
+    process.terminate();
+    if (!process.waitForFinished(terminateGraceMs)) {
+        process.kill();
+        process.waitForFinished(killWaitMs);
+    }
+    output.readFrom(process);
+}
+
+// Reads what arrives within `ms`; data is taken as it comes so that the cap, not the
+// child, decides how much is held.
+void waitForChild(QProcess &process, ChildOutput &output, int ms)
+{
+    // waitForReadyRead returns at once once the child has closed its standard output;
+    // standard error is buffered by the process meanwhile and taken here too.
+    if (!process.waitForReadyRead(ms) && process.state() != QProcess::NotRunning)
+        process.waitForFinished(ms);
+    output.readFrom(process);
 }
 
 } // namespace
 
-DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments)
+DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments,
+                           const DfuRunOptions &options)
 {
     const DfuCommandLine &entry = dfuCommandTable[command];
     const QString program = programPath(entry);
     const QStringList arguments = entry.arguments + extraArguments;
+    ChildOutput output;
+    if (!QDir::isAbsolutePath(program)) {
+        qInfo() << "Could not start" << program << "as it is not named by an absolute path";
+        return finishRun(-1, output, program, arguments);
+    }
+    if (stopRequested(options)) {
+        qInfo() << "Not started, a stop was requested:" << program;
+        return finishRun(-1, output, program, arguments);
+    }
     // The device worker lists once per poll cycle; a start line each time would flood the log.
     if (command != List)
         qInfo() << "Start " << program << arguments;
@@ -49,19 +113,34 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     if (!process.waitForStarted(-1)) {
         qInfo() << "Could not start" << program << "process error:" << process.error()
                 << process.errorString();
-        return finishRun(-1, QString(), program, arguments);
+        return finishRun(-1, output, program, arguments);
     }
 
-    QByteArray output;
-    if (!process.waitForFinished(dfuFirstWaitMs)) {
-        output = process.readAllStandardOutput();
-        qInfo() << "waitForFinished(): Process did not finish in time, exit status:"
-                << process.exitStatus() << "and output:" << decodeOutput(output);
-        qInfo() << "will wait again, forever";
-        process.waitForFinished(-1);
+    QElapsedTimer clock;
+    clock.start();
+    bool reported = false;
+    while (process.state() != QProcess::NotRunning) {
+        if (stopRequested(options)) {
+            endChild(process, output);
+            qInfo() << "Run stopped on request:" << program;
+            return finishRun(-1, output, program, arguments);
+        }
+        if (!reported && clock.hasExpired(options.firstWaitMs)) {
+            qInfo() << "waitForFinished(): Process did not finish in time, exit status:"
+                    << process.exitStatus() << "and output:" << decodeOutput(output.standardOutput.kept());
+            if (command == List) {
+                qInfo() << "will end the listing";
+                endChild(process, output);
+                return finishRun(-1, output, program, arguments);
+            }
+            qInfo() << "will wait again, forever";
+            reported = true;
+        }
+        const qint64 untilReport = reported ? stopCheckMs : options.firstWaitMs - clock.elapsed();
+        waitForChild(process, output, int(qBound<qint64>(1, untilReport, stopCheckMs)));
     }
-    output += process.readAllStandardOutput();
+    output.readFrom(process);
 
     const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return finishRun(exitCode, decodeOutput(output), program, arguments);
+    return finishRun(exitCode, output, program, arguments);
 }

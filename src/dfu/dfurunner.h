@@ -5,16 +5,28 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct DfuRunResult
 {
-    int exitCode = 0;   // -1 when the child did not end normally or could not be started
-    QString output;     // standard output as UTF-8, up to the first NUL byte
+    int exitCode = 0;    // -1 when the child did not end normally, could not be started or was stopped
+    QString output;      // standard output as UTF-8, up to the first NUL byte and at most 1 MiB
+    QString errorOutput; // standard error, decoded and capped the same way: dfu-util's warnings
+};
+
+struct DfuRunOptions
+{
+    // A child still running after this long is reported. A listing is then ended, since it
+    // never legitimately takes that long; any other run (a slow erase) is waited for on.
+    int firstWaitMs = 30000;
+    // Asked every few tens of milliseconds while the child runs; once it answers true the
+    // child is ended and the run returns -1.
+    std::function<bool()> stopRequested;
 };
 
 // Runs one command of dfuCommandTable with the extra arguments after the fixed ones,
-// blocking until the child ends. A child still running after dfuFirstWaitMs is
-// reported and then waited for without limit: it is never killed.
-DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments = {});
-
-// 30000 ms; tests lower it to see the report without waiting that long.
-extern int dfuFirstWaitMs;
+// blocking until the child ends, is stopped, or (a listing) outlives the first wait.
+// The program must be named by an absolute path: a bare name would start whatever
+// dfu-util the search path happens to hold.
+DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments = {},
+                           const DfuRunOptions &options = {});

@@ -5,6 +5,28 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// An installed program finds the script in its installation, wherever that was unpacked;
+// a program run from its build tree has no such folder beside it and uses the configured one.
+QString simulatorDirectory()
+{
+    if (QCoreApplication::instance()) {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/')
+                                                  + QStringLiteral(UPGRADE_INSTALLED_SIMULATOR_DIR));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
+    // A relative folder is one shipped beside the program, as in the Windows zip.
+    const QString configured = QStringLiteral(UPGRADE_SIMULATOR_DIR);
+    if (QDir::isAbsolutePath(configured))
+        return configured;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + configured;
+}
+
+} // namespace
 
 void setupSimulator(bool fastProgress)
 {
@@ -29,13 +51,7 @@ void setupSimulatorCommand(DfuCommand command, const QString &word, bool fastPro
 
 QString simulatorScriptPath(const QString &name)
 {
-    // A relative folder is one shipped beside the program, as in the Windows zip.
-    static const QString directory = [] {
-        const QString configured = QStringLiteral(UPGRADE_SIMULATOR_DIR);
-        if (QDir::isAbsolutePath(configured))
-            return configured;
-        return QCoreApplication::applicationDirPath() + QLatin1Char('/') + configured;
-    }();
+    static const QString directory = simulatorDirectory();
     return directory + QLatin1Char('/') + name;
 }
 

@@ -23,6 +23,7 @@ SM_B::SM_B(SM_A *worker, quint8 desiredType, const QString &desiredRevision)
     setInitialState(B1);
     addTransitions();
     connectActions();
+    connectUnusableDeviceReports();
 }
 
 SM_B::~SM_B() = default;
@@ -102,6 +103,32 @@ void SM_B::connectActions()
     });
 }
 
+// Such a device is never accepted, so the flow stays in B1; only the window is told. The
+// worker's next no-device report means the situation is over.
+void SM_B::connectUnusableDeviceReports()
+{
+    if (!worker)
+        return;
+    connect(worker, &SM_A::sig_DevNotAccessible, this,
+            [this] { reportUnusableDevice(&SM_B::sig_DeviceNotAccessible); });
+    connect(worker, &SM_A::sig_ManyDevConn, this, [this] { reportUnusableDevice(&SM_B::sig_ManyDevices); });
+    connect(worker, &SM_A::sig_NoDevConn, this, [this] {
+        if (unusableDeviceShown && B1->active()) {
+            unusableDeviceShown = false;
+            emit sig_UpgradeImpossible();
+        }
+    });
+    connect(B1, &QState::exited, this, [this] { unusableDeviceShown = false; });
+}
+
+void SM_B::reportUnusableDevice(void (SM_B::*signal)())
+{
+    if (!B1->active())
+        return;
+    unusableDeviceShown = true;
+    emit(this->*signal)();
+}
+
 void SM_B::requestFromWorker(int request)
 {
     if (worker)
@@ -138,6 +165,8 @@ void SM_B::addDebugConnections()
         {&SM_B::sig_FwDiffers, "FwDiffers"},
         {&SM_B::sig_DeviceConnected, "DeviceConnected"},
         {&SM_B::sig_InvalidProduct, "InvalidProduct"},
+        {&SM_B::sig_DeviceNotAccessible, "DeviceNotAccessible"},
+        {&SM_B::sig_ManyDevices, "ManyDevices"},
     };
     for (const auto &e : emitted) {
         const QString text = QStringLiteral("SM_B: /sig_%1").arg(QLatin1String(e.name));

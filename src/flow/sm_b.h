@@ -35,6 +35,10 @@ signals:
     void sig_FwDiffers();
     void sig_DeviceConnected();
     void sig_InvalidProduct();
+    // In B1 only: a bootloader is connected but cannot be opened, or more than one is.
+    // The next no-device report while in B1 brings sig_UpgradeImpossible again.
+    void sig_DeviceNotAccessible();
+    void sig_ManyDevices();
 
 public slots:
     void do_download();
@@ -45,11 +49,15 @@ private:
     void connectActions();
     void requestFromWorker(int request);
     void acceptConnectedDevice();
+    void connectUnusableDeviceReports();
+    void reportUnusableDevice(void (SM_B::*signal)());
 
     QPointer<SM_A> worker;
     // The worker's record that the guards decided on when B1 was left; requests are
     // made for that record only.
     quint64 acceptedRecord = 0;
+    // An unusable device is reported on the window since B1 was entered.
+    bool unusableDeviceShown = false;
     QState *B1;
     QState *B2;
     QState *B3;

@@ -273,6 +273,16 @@ void MainWindow::showFirmwareDiffers(const DeviceInfo &device)
     bar->hide();
 }
 
+void MainWindow::showDeviceNotAccessible()
+{
+    setStatusText(labelText(config->gui, QStringLiteral("status_noAccess")));
+}
+
+void MainWindow::showManyDevices()
+{
+    setStatusText(labelText(config->gui, QStringLiteral("status_manyDevices")));
+}
+
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)
 {
     return createMainWindow(config, parent, simulatorMode, MainWindow::screenScale());

@@ -41,6 +41,8 @@ public:
     void showVerifyProgress();
     void showFirmwareMatches(const DeviceInfo &device);
     void showFirmwareDiffers(const DeviceInfo &device);
+    void showDeviceNotAccessible();
+    void showManyDevices();
 
 signals:
     void finished();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextStream>
@@ -53,15 +54,27 @@ void LogWindowDialog::outputMessage(QtMsgType type, const QMessageLogContext &co
     const QString line = logViewText(type, msg);
     if (line.isNull())
         return;
-    // Log lines quote the layout's rich texts: start a paragraph as append() does, but put
-    // the line in as plain text so that its markup is shown and saved, not rendered.
-    view->append(QString());
-    QTextCursor end(view->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(line);
+    appendPlainParagraph(line);
     printStandardErrorLine(type, context, msg);
     if (type == QtFatalMsg)
         std::abort();
+}
+
+// Log lines quote the layout's rich texts, so a line goes in as plain text: its markup is
+// shown and saved, not rendered. Like append(), a view that was at its end follows the new
+// paragraph, judged before it is added and followed once it is complete, since a line that
+// wraps or holds line breaks grows the document after its paragraph has begun.
+void LogWindowDialog::appendPlainParagraph(const QString &line)
+{
+    QScrollBar *scrollBar = view->verticalScrollBar();
+    const bool atEnd = scrollBar->value() >= scrollBar->maximum();
+    QTextCursor end(view->document());
+    end.movePosition(QTextCursor::End);
+    if (!view->document()->isEmpty())
+        end.insertBlock();
+    end.insertText(line);
+    if (atEnd)
+        scrollBar->setValue(scrollBar->maximum());
 }
 
 QString LogWindowDialog::askSaveFileName()

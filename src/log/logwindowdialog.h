@@ -32,6 +32,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void appendPlainParagraph(const QString &line);
+
     QTextBrowser *view;
     QPushButton *clearButton;
     QPushButton *saveButton;

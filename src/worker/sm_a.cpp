@@ -32,6 +32,7 @@ void SM_A::setRequest(int value)
 {
     QMutexLocker locker(&mutex);
     request = value;
+    pauseInterrupted.wakeAll();
 }
 
 void SM_A::setRequest(int value, quint64 forRecord)
@@ -40,6 +41,7 @@ void SM_A::setRequest(int value, quint64 forRecord)
         QMutexLocker locker(&mutex);
         if (forRecord == deviceInfoNumber) {
             request = value;
+            pauseInterrupted.wakeAll();
             return;
         }
     }
@@ -56,7 +58,7 @@ void SM_A::requestStop()
 {
     QMutexLocker locker(&mutex);
     stopFlag = true;
-    stopRequested.wakeAll();
+    pauseInterrupted.wakeAll();
 }
 
 bool SM_A::isStopRequested() const
@@ -110,14 +112,29 @@ void SM_A::run()
 }
 
 // A stop request cuts a pause short, so that the owner's bounded wait at shutdown is
-// not used up by a sleeping thread. The wait releases the lock while it sleeps.
-bool SM_A::pauseUnlessStopped(int ms)
+// not used up by a sleeping thread. The connected device's poll pause also ends once a
+// download or verify request is pending, so the user's request is served at once rather
+// than up to a whole pause later; the other pauses ignore requests, since a request that
+// no device can take would otherwise end them over and over. The wait releases the lock
+// while it sleeps.
+bool SM_A::pauseUnlessStopped(int ms, PauseEnd end)
 {
     const QDeadlineTimer deadline(ms);
     QMutexLocker locker(&mutex);
-    while (!stopFlag && !deadline.hasExpired())
-        stopRequested.wait(&mutex, deadline);
+    const auto requestPending = [this, end] {
+        return end == PauseEnd::OnStopOrRequest && (request == DownloadRequest || request == VerifyRequest);
+    };
+    while (!stopFlag && !requestPending() && !deadline.hasExpired())
+        pauseInterrupted.wait(&mutex, deadline);
     return !stopFlag;
+}
+
+DfuRunOptions SM_A::runOptions() const
+{
+    DfuRunOptions options;
+    options.firstWaitMs = firstWaitMs;
+    options.stopRequested = [this] { return isStopRequested(); };
+    return options;
 }
 
 // Lists devices until the cycle has to start again: while one known device stays
@@ -127,9 +144,13 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
     for (;;) {
         emit sig_A2_entered();
         emit sig_scanning();
-        const DfuDeviceList list = listDfuDevices();
-        if (list.status != 0 || list.serials.size() != 1)
+        const DfuDeviceList list = listDfuDevices(runOptions());
+        if (list.status != 0 || list.serials.size() != 1) {
+            // A device that was in use is forgotten by a new cycle before anything else is said.
+            if (lastSerial.isEmpty())
+                reportUnusableDevices(list);
             return ScanEnd::NewCycle;
+        }
         if (list.serials.first() != lastSerial) {
             if (!readNewDevice(list.serials.first())) {
                 waitForFaultyDeviceToGo();
@@ -138,7 +159,7 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
             emit sig_DevConn();
         }
         emit sig_A4_entered();
-        if (!pauseUnlessStopped(pollPauseMs))
+        if (!pauseUnlessStopped(pollPauseMs, PauseEnd::OnStopOrRequest))
             return ScanEnd::Stop;
         switch (takeRequest()) {
         case DownloadRequest:
@@ -177,15 +198,35 @@ void SM_A::waitForFaultyDeviceToGo()
     do {
         if (!pauseUnlessStopped(pollPauseMs))
             return;
-        list = listDfuDevices();
+        list = listDfuDevices(runOptions());
     } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
+}
+
+// Nothing is read from or written to such devices. The user has to act (unplug one, or
+// grant access), so the report is made once and the worker then only lists until the
+// situation changes; a stop request ends the wait.
+void SM_A::reportUnusableDevices(const DfuDeviceList &list)
+{
+    if (list.result == multiple_dfu_devices) {
+        qInfo() << "More than one DFU device connected:" << list.deviceCount;
+        emit sig_ManyDevConn(list.deviceCount);
+    } else if (list.result == inaccessible_dfu_device) {
+        qInfo() << "DFU device found but not accessible:" << list.inaccessible.first();
+        emit sig_DevNotAccessible(list.inaccessible.first());
+    } else {
+        return;
+    }
+    do {
+        if (!pauseUnlessStopped(pollPauseMs))
+            return;
+    } while (listDfuDevices(runOptions()).result == list.result);
 }
 
 void SM_A::download()
 {
     emit sig_A5_entered();
     emit sig_FwDownloading();
-    downloadFirmware(firmwareBinPath);
+    downloadFirmware(firmwareBinPath, runOptions());
     emit sig_FwDownloaded();
 }
 
@@ -193,7 +234,7 @@ void SM_A::verify()
 {
     emit sig_A6_entered();
     emit sig_FwUploading();
-    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath);
+    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath, runOptions());
     qDebug() << (matches ? "Uploaded FW matches" : "Uploaded FW does not match");
     if (matches)
         emit sig_FwUploadedMatches();
@@ -205,7 +246,7 @@ DfuRunResult SM_A::readDeviceInfo(DeviceInfo &r)
 {
     const QString otpPath = workFilePath(UploadedOtp);
     removeFileIfExists(otpPath);
-    DfuRunResult res = runDfuCommand(UploadOtp, {otpPath});
+    DfuRunResult res = runDfuCommand(UploadOtp, {otpPath}, runOptions());
     if (res.exitCode != 0)
         return res;
 
@@ -216,7 +257,7 @@ DfuRunResult SM_A::readDeviceInfo(DeviceInfo &r)
     r.device_type = r.otp.product.type;
     qInfo() << otpInfoText(r.otp);
 
-    r.fw = readFirmwareInfoFromDevice();
+    r.fw = readFirmwareInfoFromDevice(runOptions());
     if (r.fw.product.type == r.otp.product.type
         || (r.otp.blank && empty_otp_upgrade_allowed())) {
         r.FW_revision = r.fw.revision;

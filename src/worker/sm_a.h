@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+struct DfuDeviceList;
+
 // The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
 // newly connected device, and writes or verifies the firmware when asked to. Its loop
 // passes the states A0 to A7, each announced by a signal; the GUI thread reads the
@@ -60,6 +62,11 @@ signals:
     void sig_A5_entered();
     void sig_A6_entered();
     void sig_A7_entered();
+    // A bootloader is on the bus but cannot be used: dfu-util may not open it (its error
+    // line), or more than one is connected (how many). Emitted once when this begins,
+    // after the cycle's no-device report; the next cycle starts only once it is over.
+    void sig_DevNotAccessible(const QString &errorLine);
+    void sig_ManyDevConn(int deviceCount);
 
 protected:
     void run() override;
@@ -69,11 +76,15 @@ protected:
 
 private:
     enum class ScanEnd { NewCycle, Stop };
+    enum class PauseEnd { OnStop, OnStopOrRequest };
 
-    bool pauseUnlessStopped(int ms);
+    bool pauseUnlessStopped(int ms, PauseEnd end = PauseEnd::OnStop);
+    // Every dfu-util run of the worker ends early once a stop is requested.
+    DfuRunOptions runOptions() const;
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
+    void reportUnusableDevices(const DfuDeviceList &list);
     int takeRequest();
     void download();
     void verify();
@@ -90,11 +101,14 @@ private:
 public:
     int scanPauseMs = 200;
     int pollPauseMs = 200;
+    // How long a dfu-util run may take before it is reported (and a listing ended).
+    int firstWaitMs = 30000;
 
 private:
     bool stopFlag = false;
     mutable QMutex mutex;
-    QWaitCondition stopRequested;
+    // Woken by a stop request and by a download or verify request.
+    QWaitCondition pauseInterrupted;
     // Touched only by the worker thread once it runs.
     bool firstCycle = true;
     bool debugQuiet = false;

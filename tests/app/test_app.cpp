@@ -5,6 +5,7 @@
 #include "app/workfiles.h"
 
 #include "messagecapture.h"
+#include "programrun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -30,57 +32,6 @@ QByteArray resourceBytes(const QString &name)
     QFile file(QStringLiteral(":resources/") + name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Starts the program headless with its own temporary directory.
-class ProgramRun
-{
-public:
-    ProgramRun(const QString &tempDir, const QStringList &arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TMPDIR"), tempDir);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
-        // The simulator would keep its device beside the work directories otherwise.
-        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), runtimeDir.path() + QStringLiteral("/simulator"));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(appBinary, arguments);
-    }
-
-    ~ProgramRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
-    bool waitForOutput(const QString &text, int timeoutMs = 20000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!output.contains(text)) {
-            if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
-                return false;
-            process.waitForReadyRead(100);
-            output += QString::fromLocal8Bit(process.readAll());
-        }
-        return true;
-    }
-
-    bool terminate(int signal = SIGTERM)
-    {
-        ::kill(pid_t(process.processId()), signal);
-        const bool finished = process.waitForFinished(20000);
-        output += QString::fromLocal8Bit(process.readAll());
-        return finished;
-    }
-
-    QTemporaryDir runtimeDir;
-    QProcess process;
-    QString output;
-};
 
 QStringList workDirectoriesIn(const QString &dir)
 {
@@ -101,6 +52,7 @@ private slots:
     void programRunsHeadless_data();
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
+    void secondTerminationSignalEndsABlockedStartUp();
 
     void extractWorkFiles();
     void makeExecutable();
@@ -175,7 +127,7 @@ void TestApp::commandLineErrorsEndTheProgram()
 {
     QFETCH(QStringList, arguments);
     QTemporaryDir temp;
-    ProgramRun run(temp.path(), arguments);
+    ProgramRun run(appBinary, temp.path(), arguments);
     QVERIFY(run.process.waitForFinished(20000));
     const QString output = QString::fromLocal8Bit(run.process.readAll());
 
@@ -207,7 +159,7 @@ void TestApp::programRunsHeadless()
     QFETCH(QString, runModeLine);
 
     QTemporaryDir temp;
-    ProgramRun run(temp.path(), arguments);
+    ProgramRun run(appBinary, temp.path(), arguments);
     const QString platformLine = QStringLiteral("Compiled for platform (OS): Linux with 'DEBUG' not defined");
     QVERIFY2(run.waitForOutput(platformLine), qPrintable(run.output));
     QVERIFY2(run.output.contains(runModeLine), qPrintable(run.output));
@@ -238,8 +190,8 @@ void TestApp::programRunsHeadless()
 void TestApp::instancesHaveTheirOwnWorkDirectory()
 {
     QTemporaryDir temp;
-    ProgramRun first(temp.path(), {QStringLiteral("-s")});
-    ProgramRun second(temp.path(), {QStringLiteral("-s")});
+    ProgramRun first(appBinary, temp.path(), {QStringLiteral("-s")});
+    ProgramRun second(appBinary, temp.path(), {QStringLiteral("-s")});
     QVERIFY(first.waitForOutput(QStringLiteral("Changing file permissions")));
     QVERIFY(second.waitForOutput(QStringLiteral("Changing file permissions")));
 
@@ -259,6 +211,28 @@ void TestApp::instancesHaveTheirOwnWorkDirectory()
         QVERIFY2(run->output.contains(QStringLiteral("SM_A: Waiting in dtor")), qPrintable(run->output));
     }
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The first signal ends the hanging execution test and asks for the orderly shutdown;
+// one more, while that shutdown still runs, is not absorbed but ends the process.
+void TestApp::secondTerminationSignalEndsABlockedStartUp()
+{
+    QTemporaryDir temp;
+    QProcessEnvironment hang;
+    hang.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("version"));
+    ProgramRun run(appBinary, temp.path(), {QStringLiteral("-s")}, hang);
+    QFile pidFile(run.simulatorState() + QStringLiteral("/hung.pid"));
+    QVERIFY2(run.waitForOutput(QStringLiteral("\"--dfu-util-command\", \"version\"")), qPrintable(run.output));
+    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0, 20000);
+
+    ::kill(pid_t(run.process.processId()), SIGTERM);
+    QVERIFY2(run.waitForOutput(QStringLiteral("Run stopped on request:")), qPrintable(run.output));
+    QVERIFY(run.terminate(SIGTERM));
+    // The orderly shutdown would have ended normally, after its 2-second wait.
+    QCOMPARE(run.process.exitStatus(), QProcess::CrashExit);
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
 }
 
 void TestApp::extractWorkFiles()

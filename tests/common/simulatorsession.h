@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QTemporaryDir>
 
 // A simulated device of its own for one test: the simulator script keeps the device in
@@ -54,6 +55,20 @@ public:
             return false;
         const QByteArray expected = image.readAll();
         return !expected.isEmpty() && flash.read(expected.size()) == expected;
+    }
+
+    // Process ids of the runs that hang as DFU_UTIL_SIMULATOR_HANG asks.
+    QList<qint64> hungPids() const
+    {
+        QFile file(stateDir.path() + QStringLiteral("/hung.pid"));
+        QList<qint64> pids;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                if (!line.isEmpty())
+                    pids << line.toLongLong();
+            }
+        }
+        return pids;
     }
 
 private:

@@ -39,6 +39,11 @@ QString device(const QString &serial, int lines = 4)
     return text;
 }
 
+// Standard error of dfu-util 0.11 -l with the emulated bootloader's no-access switch, and
+// with a second bootloader beside it.
+const char *const noAccess = "dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\n";
+const char *const secondNoAccess = "dfu-util: Cannot open DFU device 0483:df11 found on devnum 8 (LIBUSB_ERROR_ACCESS)\n";
+
 } // namespace
 
 class DfuListTest : public QObject
@@ -51,6 +56,8 @@ private slots:
 
     void parse_data();
     void parse();
+    void parseStandardError_data();
+    void parseStandardError();
     void listDevices_data();
     void listDevices();
 
@@ -134,22 +141,103 @@ void DfuListTest::parse()
     QCOMPARE(capture.texts(QtDebugMsg), debugLines);
 }
 
+void DfuListTest::parseStandardError_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errorOutput");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("serials");
+    QTest::addColumn<QStringList>("inaccessible");
+    QTest::addColumn<int>("deviceCount");
+
+    const QString a = QStringLiteral("377936813435");
+    const QString b = QStringLiteral("3679368A3235");
+    const QString noAccessLine = QString(noAccess).trimmed();
+    const QStringList none;
+
+    QTest::addRow("no device") << QString(banner) << QString() << int(no_dfu_device) << none << none << 0;
+    QTest::addRow("one bootloader, other warnings")
+        << QString(banner) + device(a) << "dfu-util: Warning: Invalid DFU suffix signature\n" << int(one_dfu_device)
+        << QStringList{a} << none << 1;
+    QTest::addRow("two listed bootloaders, alternating")
+        << device(a, 1) + device(b, 1) + device(a, 1) + device(b, 1) << QString() << int(multiple_dfu_devices)
+        << QStringList{a, b, a, b} << none << 2;
+    QTest::addRow("no access: real dfu-util 0.11")
+        << QString(banner) << QString(noAccess) << int(inaccessible_dfu_device) << none
+        << QStringList{noAccessLine} << 1;
+    QTest::addRow("no access: Windows line ends, no program name, missing driver")
+        << QString(banner).replace("\n", "\r\n")
+        << "Cannot open DFU device 0483:df11 found on devnum 3 (LIBUSB_ERROR_NOT_SUPPORTED)\r\n"
+        << int(inaccessible_dfu_device) << none
+        << QStringList{"Cannot open DFU device 0483:df11 found on devnum 3 (LIBUSB_ERROR_NOT_SUPPORTED)"} << 1;
+    QTest::addRow("no access: dfu-util 0.9 names no reason")
+        << QString(banner) << "dfu-util: Cannot open DFU device 0483:df11\n" << int(inaccessible_dfu_device) << none
+        << QStringList{"dfu-util: Cannot open DFU device 0483:df11"} << 1;
+    QTest::addRow("one inaccessible beside one accessible")
+        << QString(banner) + device(b) << QString(noAccess) << int(multiple_dfu_devices) << QStringList{b}
+        << QStringList{noAccessLine} << 2;
+    QTest::addRow("one inaccessible beside one accessible, Windows line ends")
+        << QString(QString(banner) + device(b)).replace("\n", "\r\n") << QString(noAccess).replace("\n", "\r\n")
+        << int(multiple_dfu_devices) << QStringList{b} << QStringList{noAccessLine} << 2;
+    QTest::addRow("two inaccessible: real dfu-util 0.11")
+        << QString(banner) << QString(noAccess) + secondNoAccess << int(multiple_dfu_devices) << none
+        << QStringList{noAccessLine, QString(secondNoAccess).trimmed()} << 2;
+    QTest::addRow("inaccessible beside an incomplete bootloader")
+        << device(a, 3) << QString(noAccess) << int(multiple_dfu_devices) << QStringList{a}
+        << QStringList{noAccessLine} << 2;
+    QTest::addRow("another product that cannot be opened is not counted")
+        << QString(banner) + device(a)
+        << "dfu-util: Cannot open DFU device 1d50:6017 found on devnum 9 (LIBUSB_ERROR_ACCESS)\n"
+           "dfu-util: Cannot open DFU device 0483:df110 found on devnum 9 (LIBUSB_ERROR_ACCESS)\n"
+        << int(one_dfu_device) << QStringList{a} << none << 1;
+}
+
+void DfuListTest::parseStandardError()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, errorOutput);
+    QFETCH(int, result);
+    QFETCH(QStringList, serials);
+    QFETCH(QStringList, inaccessible);
+    QFETCH(int, deviceCount);
+
+    MessageCapture capture;
+    const DfuListParse parse = parseDfuList(output, errorOutput);
+    QCOMPARE(int(parse.result), result);
+    QCOMPARE(parse.serials, serials);
+    QCOMPARE(parse.inaccessible, inaccessible);
+    QCOMPARE(parse.deviceCount, deviceCount);
+    QCOMPARE(capture.texts(), QStringList());
+}
+
 void DfuListTest::listDevices_data()
 {
     QTest::addColumn<QStringList>("fixed");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("serials");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("inaccessible");
+    QTest::addColumn<int>("deviceCount");
 
     const QString a = QStringLiteral("377936813435");
     const QString b = QStringLiteral("3679368A3235");
-    QTest::addRow("one bootloader") << QStringList{"print", device(a), "0"} << 0 << QStringList{a};
-    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << QStringList{};
-    QTest::addRow("two bootloaders") << QStringList{"print", device(a) + device(b), "0"} << 1
-                                     << QStringList{a, b};
+    const QStringList none;
+    QTest::addRow("one bootloader") << QStringList{"print", device(a), "0"} << 0 << QStringList{a}
+                                    << int(one_dfu_device) << none << 1;
+    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0;
+    QTest::addRow("two bootloaders") << QStringList{"print", device(a) + device(b), "0"} << 1 << QStringList{a, b}
+                                     << int(multiple_dfu_devices) << none << 2;
     QTest::addRow("incomplete bootloader keeps its serial") << QStringList{"print", device(a, 3), "0"} << 1
-                                                            << QStringList{a};
-    QTest::addRow("failed run is not parsed") << QStringList{"print", device(a), "74"} << 1 << QStringList{};
-    QTest::addRow("crash") << QStringList{"crash"} << 1 << QStringList{};
+                                                            << QStringList{a} << int(invalid_dfu_device) << none << 1;
+    QTest::addRow("inaccessible bootloader") << QStringList{"print", banner, "0", noAccess} << 1 << none
+                                             << int(inaccessible_dfu_device)
+                                             << QStringList{QString(noAccess).trimmed()} << 1;
+    QTest::addRow("inaccessible beside an accessible one")
+        << QStringList{"print", device(b), "0", noAccess} << 1 << QStringList{b} << int(multiple_dfu_devices)
+        << QStringList{QString(noAccess).trimmed()} << 2;
+    QTest::addRow("failed run is not parsed") << QStringList{"print", device(a), "74", noAccess} << 1 << none
+                                              << int(no_dfu_device) << none << 0;
+    QTest::addRow("crash") << QStringList{"crash"} << 1 << none << int(no_dfu_device) << none << 0;
 }
 
 void DfuListTest::listDevices()
@@ -157,12 +245,18 @@ void DfuListTest::listDevices()
     QFETCH(QStringList, fixed);
     QFETCH(int, status);
     QFETCH(QStringList, serials);
+    QFETCH(int, result);
+    QFETCH(QStringList, inaccessible);
+    QFETCH(int, deviceCount);
 
     useFixture(List, fixed);
     MessageCapture capture;
     const DfuDeviceList list = listDfuDevices();
     QCOMPARE(list.status, status);
     QCOMPARE(list.serials, serials);
+    QCOMPARE(int(list.result), result);
+    QCOMPARE(list.inaccessible, inaccessible);
+    QCOMPARE(list.deviceCount, deviceCount);
 }
 
 int runDfuListTests(int argc, char *argv[])

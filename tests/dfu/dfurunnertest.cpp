@@ -10,8 +10,31 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <memory>
 #include <optional>
+
+namespace {
+
+enum class StopAt { Never, Start, Running, Report };
+
+// The id a hanging fixture child wrote, or 0 while it has not written it yet.
+qint64 recordedPid(const QString &pidFile)
+{
+    return fileBytes(pidFile).trimmed().toLongLong();
+}
+
+// True only once the process is gone and reaped: a zombie still answers kill(0).
+bool processIsGone(qint64 pid)
+{
+    return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(StopAt)
 
 class DfuRunnerTest : public QObject
 {
@@ -31,6 +54,12 @@ private slots:
     void childOutlivingTheFirstWait();
     void launchedProgram_data();
     void launchedProgram();
+    void runEndsEarly_data();
+    void runEndsEarly();
+    void bareNameIsNeverStarted_data();
+    void bareNameIsNeverStarted();
+    void outputIsCapped_data();
+    void outputIsCapped();
 
 private:
     std::optional<DfuSettingsGuard> guard;
@@ -42,21 +71,30 @@ void DfuRunnerTest::results_data()
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("errorOutput");
 
     QTest::addRow("exit 0 keeps the whole output")
-        << QStringList{"print", "one\ntwo\n", "0"} << QStringList{} << 0 << "one\ntwo\n";
+        << QStringList{"print", "one\ntwo\n", "0"} << QStringList{} << 0 << "one\ntwo\n" << "";
     QTest::addRow("non-zero exit code") << QStringList{"print", "partial\n", "74"} << QStringList{} << 74
-                                        << "partial\n";
-    QTest::addRow("crash gives -1") << QStringList{"crash"} << QStringList{} << -1 << "before the crash\n";
-    QTest::addRow("standard error is not captured") << QStringList{"stderr"} << QStringList{} << 0 << "";
+                                        << "partial\n" << "";
+    QTest::addRow("crash gives -1") << QStringList{"crash"} << QStringList{} << -1 << "before the crash\n" << "";
+    QTest::addRow("standard error is kept apart") << QStringList{"stderr"} << QStringList{} << 0 << ""
+                                                  << "only on standard error\n";
+    QTest::addRow("both channels, each on its own")
+        << QStringList{"print", "out 1\nout 2\n", "0", "err 1\nerr 2\n"} << QStringList{} << 0
+        << "out 1\nout 2\n" << "err 1\nerr 2\n";
+    QTest::addRow("standard error of a failed run")
+        << QStringList{"print", "", "74", "dfu-util: No DFU capable USB device available\n"} << QStringList{} << 74
+        << "" << "dfu-util: No DFU capable USB device available\n";
     QTest::addRow("output after NUL is dropped")
-        << QStringList{"print", "kept\\0000dropped\n", "0"} << QStringList{} << 0 << "kept";
+        << QStringList{"print", "kept\\0000dropped\n", "0", "also\\0000dropped\n"} << QStringList{} << 0
+        << "kept" << "also";
     QTest::addRow("invalid UTF-8 becomes replacement characters")
         << QStringList{"print", "a\\0377b\\0303\n", "0"} << QStringList{} << 0
-        << QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n");
+        << QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n") << "";
     QTest::addRow("extra arguments follow the fixed ones")
         << QStringList{"args", "fixed one", "-U"} << QStringList{"path with spaces/x.bin", "last"} << 0
-        << "fixed one\n-U\npath with spaces/x.bin\nlast\n";
+        << "fixed one\n-U\npath with spaces/x.bin\nlast\n" << "";
 }
 
 void DfuRunnerTest::results()
@@ -65,12 +103,14 @@ void DfuRunnerTest::results()
     QFETCH(QStringList, extra);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
+    QFETCH(QString, errorOutput);
 
     useFixture(UploadFw, fixed);
     MessageCapture capture;
     const DfuRunResult result = runDfuCommand(UploadFw, extra);
     QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.output, output);
+    QCOMPARE(result.errorOutput, errorOutput);
 }
 
 void DfuRunnerTest::logLines_data()
@@ -100,6 +140,11 @@ void DfuRunnerTest::logLines_data()
     QTest::addRow("list failure: the exit line alone")
         << int(List) << QStringList{"print", "", "74"}
         << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\") returned: \"\"")
+                           .arg(fixture)};
+    QTest::addRow("standard error stays out of the log")
+        << int(List) << QStringList{"print", "", "74", "dfu-util: gone\n"}
+        << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\", \"dfu-util: gone\\n\") "
+                                      "returned: \"\"")
                            .arg(fixture)};
 }
 
@@ -170,12 +215,14 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
     QVERIFY(dir.isValid());
     const QString release = dir.filePath(QStringLiteral("release"));
     useFixture(UploadFw, {"hold", release});
+    DfuRunOptions options;
     // Long enough for the child to have written its first line, short for the test.
-    dfuFirstWaitMs = 1500;
+    options.firstWaitMs = 1500;
 
     MessageCapture capture;
     DfuRunResult result;
-    std::unique_ptr<QThread> run(QThread::create([&result] { result = runDfuCommand(UploadFw); }));
+    std::unique_ptr<QThread> run(
+        QThread::create([&result, options] { result = runDfuCommand(UploadFw, {}, options); }));
     run->start();
     QTRY_VERIFY_WITH_TIMEOUT(capture.texts().contains(QStringLiteral("will wait again, forever")), 20000);
     QVERIFY(!run->isFinished());
@@ -228,6 +275,140 @@ void DfuRunnerTest::launchedProgram()
                                                  {"--dfu-util-command", "list", "-l"});
     QCOMPARE(launch.program, startedProgram);
     QCOMPARE(launch.arguments, startedArguments);
+}
+
+void DfuRunnerTest::runEndsEarly_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("firstWaitMs");
+    QTest::addColumn<StopAt>("stopAt");
+    QTest::addColumn<QString>("reason");
+
+    const int longWait = 600000;
+    QTest::addRow("stop asked before the start") << int(DownloadFw) << "hang" << longWait << StopAt::Start
+                                                 << "Not started, a stop was requested:";
+    QTest::addRow("stop in the first wait") << int(DownloadFw) << "hang" << longWait << StopAt::Running
+                                            << "Run stopped on request:";
+    QTest::addRow("stop in the wait without limit") << int(UploadFw) << "hang" << 50 << StopAt::Report
+                                                    << "Run stopped on request:";
+    QTest::addRow("child that ignores the terminate request")
+        << int(UploadOtp) << "stubborn" << longWait << StopAt::Running << "Run stopped on request:";
+    QTest::addRow("listing outliving the first wait") << int(List) << "hang" << 50 << StopAt::Never
+                                                      << "will end the listing";
+}
+
+// However a run ends early, it returns -1 with a line saying why, and its child is gone.
+void DfuRunnerTest::runEndsEarly()
+{
+    QFETCH(int, command);
+    QFETCH(QString, mode);
+    QFETCH(int, firstWaitMs);
+    QFETCH(StopAt, stopAt);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    useFixture(DfuCommand(command), {mode, pidFile});
+    std::atomic<bool> stop{stopAt == StopAt::Start};
+    DfuRunOptions options;
+    options.firstWaitMs = firstWaitMs;
+    options.stopRequested = [&stop] { return stop.load(); };
+
+    MessageCapture capture;
+    DfuRunResult result{0, QStringLiteral("unset"), {}};
+    std::unique_ptr<QThread> run(QThread::create(
+        [&result, command, options] { result = runDfuCommand(DfuCommand(command), {}, options); }));
+    run->start();
+    if (stopAt == StopAt::Start) {
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 20000);
+        QVERIFY(!QFileInfo::exists(pidFile));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+        if (stopAt == StopAt::Report)
+            QTRY_VERIFY_WITH_TIMEOUT(capture.texts().contains(QStringLiteral("will wait again, forever")), 20000);
+        QVERIFY(!run->isFinished());
+        stop = stopAt != StopAt::Never;
+        QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 20000);
+        QVERIFY(processIsGone(recordedPid(pidFile)));
+    }
+
+    QCOMPARE(result.exitCode, -1);
+    QCOMPARE(result.output, QString());
+    const QString fixture = fixtureProgram();
+    const QStringList lines = capture.texts();
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.at(lines.size() - 2).startsWith(reason), qPrintable(lines.join('\n')));
+    QCOMPARE(lines.last(), QStringLiteral("Exit with -1 from \"%1\" (\"%2\", \"%3\") returned: \"\"")
+                               .arg(fixture, mode, pidFile));
+}
+
+void DfuRunnerTest::bareNameIsNeverStarted_data()
+{
+    QTest::addColumn<QString>("toolDirectory");
+    QTest::addColumn<QString>("program");
+
+    // What start-up leaves when the work directory could not be created.
+    QTest::addRow("empty tool directory") << QString() << "dfu-util";
+    QTest::addRow("relative tool directory") << "upgrade_x" << "dfu-util";
+}
+
+// A bare name would start whatever dfu-util the search path holds, and a relative one
+// whatever the current folder holds.
+void DfuRunnerTest::bareNameIsNeverStarted()
+{
+    QFETCH(QString, toolDirectory);
+    QFETCH(QString, program);
+
+    dfuToolDirectory = toolDirectory;
+    dfuCommandTable[Version] = {program, {"-V"}};
+    const QString path = toolDirectory.isEmpty() ? program : toolDirectory + "/" + program;
+
+    MessageCapture capture;
+    const DfuRunResult result = runDfuCommand(Version);
+    QCOMPARE(result.exitCode, -1);
+    QCOMPARE(result.output, QString());
+    QCOMPARE(capture.texts(),
+             (QStringList{QStringLiteral("Could not start \"%1\" as it is not named by an absolute path").arg(path),
+                          QStringLiteral("Exit with -1 from \"%1\" (\"-V\") returned: \"\"").arg(path)}));
+}
+
+void DfuRunnerTest::outputIsCapped_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("cutReport");
+
+    const int mib = 1024 * 1024;
+    QTest::addRow("exactly the limit") << mib << 0 << QString();
+    QTest::addRow("one byte more") << mib + 1 << 0 << "cut after 1048576 bytes, 1 more bytes dropped";
+    QTest::addRow("10 MiB and a failure") << 10 * mib << 1
+                                          << "cut after 1048576 bytes, 9437184 more bytes dropped";
+}
+
+// A child that prints without end is read to its end, but only the first MiB is kept.
+void DfuRunnerTest::outputIsCapped()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, exitCode);
+    QFETCH(QString, cutReport);
+
+    useFixture(List, {"flood", QString::number(bytes), QString::number(exitCode)});
+    MessageCapture capture;
+    const DfuRunResult result = runDfuCommand(List);
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.output, QString(qMin(bytes, 1024 * 1024), QLatin1Char('x')));
+
+    const QStringList lines = capture.texts();
+    if (cutReport.isEmpty()) {
+        QCOMPARE(lines, QStringList());
+        return;
+    }
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Exit with %1 from ").arg(exitCode)),
+             qPrintable(lines.first().left(200)));
+    QVERIFY2(lines.first().endsWith(QStringLiteral("\" ") + cutReport), qPrintable(lines.first().right(200)));
 }
 
 int runDfuRunnerTests(int argc, char *argv[])

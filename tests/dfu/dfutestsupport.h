@@ -38,7 +38,6 @@ public:
     DfuSettingsGuard()
         : table(dfuCommandTable)
         , directory(dfuToolDirectory)
-        , firstWaitMs(dfuFirstWaitMs)
     {
     }
 
@@ -46,7 +45,6 @@ public:
     {
         dfuCommandTable = table;
         dfuToolDirectory = directory;
-        dfuFirstWaitMs = firstWaitMs;
     }
 
     DfuSettingsGuard(const DfuSettingsGuard &) = delete;
@@ -55,7 +53,6 @@ public:
 private:
     const QMap<int, DfuCommandLine> table;
     const QString directory;
-    const int firstWaitMs;
 };
 
 // One function per test class; main() runs them all.

@@ -126,6 +126,7 @@ void SimulatorScriptTest::preparedDevices_data()
     QTest::addRow("two_devices") << "two_devices" << 1 << 2 << false << 0 << false << false << 0 << "" << false;
     QTest::addRow("incomplete_device") << "incomplete_device" << 1 << 1 << true << 140 << false << true << 140
                                        << "D2" << false;
+    QTest::addRow("no_access") << "no_access" << 1 << 0 << false << 0 << false << false << 0 << "" << false;
     QTest::addRow("otp_read_fails") << "otp_read_fails" << 0 << 1 << false << 0 << false << true << 140 << "D2"
                                     << false;
     QTest::addRow("download_fails") << "download_fails" << 0 << 1 << true << 140 << false << true << 140 << "D2"
@@ -185,6 +186,7 @@ void SimulatorScriptTest::downloadThroughPreparedDevices_data()
     QTest::addRow("download_fails") << "download_fails" << false << "D2" << false;
     QTest::addRow("verify_differs") << "verify_differs" << true << "D3" << false;
     QTest::addRow("two_devices") << "two_devices" << false << "" << false;
+    QTest::addRow("no_access") << "no_access" << false << "" << false;
     QTest::addRow("none") << "none" << false << "" << false;
 }
 

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPoint>
+#include <QRegularExpression>
+
+#include <X11/Xlib.h>
 
 #include <csignal>
 
@@ -71,6 +74,33 @@ bool ToolRun::findWindow()
     return !windowId.isEmpty();
 }
 
+bool ToolRun::hasWindow(const QString &title) const
+{
+    return !runCommand(QStringLiteral("xdotool"),
+                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
+                .isEmpty();
+}
+
+bool ToolRun::closeWindow()
+{
+    bool isNumber = false;
+    const Window window = windowId.toULong(&isNumber);
+    Display *display = isNumber ? XOpenDisplay(nullptr) : nullptr;
+    if (!display)
+        return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XCloseDisplay(display);
+    return sent;
+}
+
 bool ToolRun::click(const QPoint &point)
 {
     int exitCode = -1;
@@ -107,7 +137,12 @@ bool ToolRun::screenshot(const QString &name)
 bool ToolRun::terminate()
 {
     ::kill(pid_t(process.processId()), SIGTERM);
-    const bool finished = process.waitForFinished(30000);
+    return waitForExit(30000);
+}
+
+bool ToolRun::waitForExit(int timeoutMs)
+{
+    const bool finished = process.waitForFinished(timeoutMs);
     readOutput();
     return finished && process.exitStatus() == QProcess::NormalExit;
 }

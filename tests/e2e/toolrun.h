@@ -20,6 +20,10 @@ public:
     QString log() const { return output; }
 
     bool findWindow();
+    // Whether a visible window of the program carries exactly this title.
+    bool hasWindow(const QString &title) const;
+    // Asks the window to close as a window manager does when its close button is clicked.
+    bool closeWindow();
     // Clicks with the pointer at a point given in the window's own coordinates.
     bool click(const QPoint &point);
     // Types a key into the window, as named by xdotool ("q", "ctrl+l").
@@ -28,6 +32,7 @@ public:
 
     // Ends the program like the desktop session does (SIGTERM) and waits for its exit.
     bool terminate();
+    bool waitForExit(int timeoutMs);
     int exitCode() const { return process.exitCode(); }
     QString tempPath() const { return temp.path(); }
 

@@ -187,6 +187,10 @@ private slots:
     void requestForAChangedDeviceIsDropped();
     void wholeUpgrade_data();
     void wholeUpgrade();
+    void unusableDeviceIsShownInB1Only_data();
+    void unusableDeviceIsShownInB1Only();
+    void unusableDeviceThenUsableOne_data();
+    void unusableDeviceThenUsableOne();
 };
 
 void TestFlow::startEntersB1()
@@ -440,6 +444,103 @@ void TestFlow::wholeUpgrade()
     QCOMPARE(simulator.flashStartsWith(workFilePath(FirmwareBin)), flashHoldsImage);
     QCOMPARE(filesHaveSameContent(workFilePath(FirmwareBin), workFilePath(UploadedFw)), flashHoldsImage);
     QCOMPARE(possible.count(), flashHoldsImage ? 1 : 2);
+}
+
+void TestFlow::unusableDeviceIsShownInB1Only_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("many");
+
+    for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
+        QTest::addRow("not accessible in %s", qPrintable(from.left(2))) << from << false;
+        QTest::addRow("many devices in %s", qPrintable(from.left(2))) << from << true;
+    }
+}
+
+// The worker reports such devices only after its no-device report, so elsewhere than in
+// B1 the report is stale and ignored. In B1 it is passed on once, and the next no-device
+// report brings back the usual look, once.
+void TestFlow::unusableDeviceIsShownInB1Only()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, many);
+
+    Flow flow;
+    flow.machine.addDebugConnections();
+    QVERIFY(flow.start());
+    flow.driveTo(from);
+    QSignalSpy notAccessible(&flow.machine, &SM_B::sig_DeviceNotAccessible);
+    QSignalSpy manyDevices(&flow.machine, &SM_B::sig_ManyDevices);
+    QSignalSpy impossible(&flow.machine, &SM_B::sig_UpgradeImpossible);
+    MessageCapture log;
+
+    if (many)
+        emit flow.worker.sig_ManyDevConn(2);
+    else
+        emit flow.worker.sig_DevNotAccessible(QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
+    settle();
+
+    const bool inB1 = from == stateB1;
+    QCOMPARE(activeStates(flow.machine), from);
+    QCOMPARE(manyDevices.count(), inB1 && many ? 1 : 0);
+    QCOMPARE(notAccessible.count(), inB1 && !many ? 1 : 0);
+    QCOMPARE(impossible.count(), 0);
+    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(many ? "ManyDevices" : "DeviceNotAccessible")} : QStringList());
+
+    flow.send(Event::NoDevConn);
+    flow.send(Event::NoDevConn);
+    QCOMPARE(activeStates(flow.machine), stateB1);
+    QCOMPARE(impossible.count(), 1);
+    QCOMPARE(manyDevices.count() + notAccessible.count(), inB1 ? 1 : 0);
+}
+
+void TestFlow::unusableDeviceThenUsableOne_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<bool>("many");
+
+    QTest::addRow("not accessible") << "no_access" << false;
+    QTest::addRow("two devices") << "two_devices" << true;
+}
+
+// The worker thread and the machine together: the report reaches the machine in B1,
+// and once a single usable device is connected the upgrade is offered as usual.
+void TestFlow::unusableDeviceThenUsableOne()
+{
+    QFETCH(QString, config);
+    QFETCH(bool, many);
+
+    if (!SimulatorSession::setUpProcess())
+        QSKIP("The simulator script or the carried firmware is missing");
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    const FW_Info &carried = desiredFwInfo();
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    worker.scanPauseMs = 20;
+    worker.pollPauseMs = 20;
+    SM_B machine(&worker, carried.product.type, carried.revision);
+    QSignalSpy reported(&machine, many ? &SM_B::sig_ManyDevices : &SM_B::sig_DeviceNotAccessible);
+    QSignalSpy impossible(&machine, &SM_B::sig_UpgradeImpossible);
+    QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
+    connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
+
+    bool offered = false;
+    capturedStdoutLines([&] {
+        machine.start();
+        if (!QTest::qWaitFor([&] { return reported.count() == 1; }, 30000))
+            return;
+        simulator.prepare(QStringLiteral("old_firmware"));
+        offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
+    });
+    machine.stop();
+    worker.requestStop();
+    QVERIFY(worker.wait(30000));
+
+    QCOMPARE(reported.count(), 1);
+    QVERIFY(offered);
+    // On start, then when the unusable device went.
+    QCOMPARE(impossible.count(), 2);
+    QCOMPARE(possible.count(), 1);
 }
 
 QTEST_MAIN(TestFlow)

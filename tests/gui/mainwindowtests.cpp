@@ -32,7 +32,9 @@ const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_noDev", "text": "no device", "position": {"x": 32, "y": 473}},
     {"id": "status_devConn", "text": "Connected to %1.", "create": false},
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
-    {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false}]})");
+    {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
+    {"id": "status_noAccess", "text": "not allowed", "create": false},
+    {"id": "status_manyDevices", "text": "connect one", "create": false}]})");
 
 struct WindowFixture
 {
@@ -138,6 +140,15 @@ void TestGui::carriedLayoutWindow()
     QCOMPARE(window->statusLabel()->text(),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\n"
                             "Connected to Rexa-8 or Rexa-8 Plus with firmware version D2</span>"));
+
+    // The longest status texts are shown whole, inside the label and the window.
+    QLabel *status = window->statusLabel();
+    for (const auto &show : {&MainWindow::showDeviceNotAccessible, &MainWindow::showManyDevices}) {
+        (window.get()->*show)();
+        QVERIFY(status->sizeHint().width() <= status->width());
+        QVERIFY(status->sizeHint().height() <= status->height());
+        QVERIFY2(status->x() + status->sizeHint().width() <= window->width(), qPrintable(status->text()));
+    }
 }
 
 void TestGui::labelCreation_data()
@@ -388,6 +399,10 @@ void TestGui::statusReactions_data()
                                                << "Done. Disconnect USB cable." << true << 0;
     QTest::addRow("differs") << "differs" << rexa << "Rexa-8 or Rexa-8 Plus runs D2" << false << "FW differs" << false
                              << 0;
+    QTest::addRow("not accessible") << "notAccessible" << DeviceInfo() << "not allowed" << true << upgrading << false
+                                    << 1000;
+    QTest::addRow("many devices") << "manyDevices" << DeviceInfo() << "connect one" << true << upgrading << false
+                                  << 1000;
     QTest::addRow("differs, revision unknown") << "differs" << device(140, "")
                                                << "Rexa-8 or Rexa-8 Plus runs something unknown" << false
                                                << "FW differs" << false << 0;
@@ -413,7 +428,9 @@ void TestGui::statusReactions()
         {"upgrading", [&] { window.showUpgradeProgress(); }},
         {"verifying", [&] { window.showVerifyProgress(); }},
         {"matches", [&] { window.showFirmwareMatches(device); }},
-        {"differs", [&] { window.showFirmwareDiffers(device); }}};
+        {"differs", [&] { window.showFirmwareDiffers(device); }},
+        {"notAccessible", [&] { window.showDeviceNotAccessible(); }},
+        {"manyDevices", [&] { window.showManyDevices(); }}};
     QVERIFY(reactions.contains(reaction));
     reactions.value(reaction)();
 
@@ -441,6 +458,8 @@ void TestGui::reactionsWithoutStatusLabel()
     window.showUpgradeProgress();
     window.showFirmwareMatches(device(140, "D2"));
     QCOMPARE(window.progressBar()->format(), QStringLiteral("Done. Disconnect USB cable."));
+    window.showDeviceNotAccessible();
+    window.showManyDevices();
     window.showNoDevice();
     QVERIFY(window.progressBar()->isHidden());
 }

@@ -30,6 +30,7 @@ private slots:
     void circleGeometry();
     void circlePaintsARing();
     void createCircles();
+    void workDirectoryFailureBox();
 
     void windowGeometry_data();
     void windowGeometry();

@@ -3,10 +3,13 @@
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
+#include "gui/workdirectoryfailure.h"
 
 #include "messagecapture.h"
 
 #include <QImage>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -175,4 +178,25 @@ void TestGui::createCircles()
     QCOMPARE(circles.at(1)->geometry(), QRect(120, 130, 60, 60));
     QVERIFY(circles.at(0)->isVisible());
     QVERIFY(circles.at(1)->isVisible());
+}
+
+// Start-up shows the box and goes on: it must be shown without waiting for the user, name
+// the folder and the reason, belong to the window, and go away when closed.
+void TestGui::workDirectoryFailureBox()
+{
+    QWidget window;
+    window.show();
+    QPointer<QMessageBox> box = showWorkDirectoryFailure(&window, QStringLiteral("/no/such/folder"),
+                                                         QStringLiteral("No such file or directory"));
+
+    QVERIFY(box);
+    QCOMPARE(window.findChild<QMessageBox *>(QStringLiteral("workDirectoryFailure")), box.data());
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY2(box->text().contains(QStringLiteral("\"/no/such/folder\": No such file or directory")),
+             qPrintable(box->text()));
+
+    box->close();
+    QTRY_VERIFY(box.isNull());
 }

@@ -96,6 +96,14 @@ void TestLinux::installedFiles_data()
     QTest::addRow("udev rule") << rulePath << false;
     QTest::addRow("desktop entry") << desktopPath << false;
     QTest::addRow("icon") << iconFolder + QStringLiteral("/kelvora-upgrade-tool.svg") << false;
+    QTest::addRow("AppStream data") << QStringLiteral("share/metainfo/com.kelvora.upgrade_tool.metainfo.xml") << false;
+    QTest::addRow("manual page") << QStringLiteral("share/man/man1/kelvora-upgrade-tool.1.gz") << false;
+    QTest::addRow("simulator") << QStringLiteral("share/kelvora-upgrade-tool/dfu-util_simulator.sh") << true;
+    QTest::addRow("copyright") << QStringLiteral("share/doc/kelvora-upgrade-tool/copyright") << false;
+    QTest::addRow("dfu-util's copyright") << QStringLiteral("share/doc/kelvora-upgrade-tool/dfu-util/copyright")
+                                          << false;
+    QTest::addRow("the fonts' copyright") << QStringLiteral("share/doc/kelvora-upgrade-tool/fonts-inter/copyright")
+                                          << false;
 }
 
 void TestLinux::installedFiles()

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -144,6 +145,48 @@ void TestLog::hidingKeepsTheText()
 
     button(*dialog, "clear")->click();
     QCOMPARE(dialog->textView()->toPlainText(), QString());
+}
+
+void TestLog::viewFollowsNewLines_data()
+{
+    QTest::addColumn<bool>("scrolledUp");
+    QTest::addColumn<QStringList>("lines");
+
+    // The runner's start lines are long enough to wrap; a device record spans lines.
+    const QString wrapped = QStringLiteral("Start  \"/tmp/upgrade_Ab12Cd/dfu-util\" (\"-d\", \"0483\", \"-a\", "
+                                           "\"0\", \"-s\", \"0x08000000:2048\", \"-U\", "
+                                           "\"/tmp/upgrade_Ab12Cd/uploaded_FW_info.bin\")");
+    const QString multiLine = QStringLiteral("Device connected with:\nDeviceInfo: valid 1\nOTP_Info: type 140\n"
+                                             "<span style=\"color:#000000\">FW_Info: revision D2</span>");
+    QTest::addRow("wrapped multi-line message, then a short one") << false << QStringList{wrapped + "\n" + multiLine, "Done."};
+    QTest::addRow("wrapped message last") << false << QStringList{"Done.", wrapped};
+    QTest::addRow("several wrapped messages") << false << QStringList{wrapped, multiLine, wrapped, multiLine};
+    QTest::addRow("scrolled up: the view stays") << true << QStringList{wrapped + "\n" + multiLine, "Done."};
+}
+
+// A view at its end follows each new line; a reader who scrolled up keeps the place.
+void TestLog::viewFollowsNewLines()
+{
+    QFETCH(bool, scrolledUp);
+    QFETCH(QStringList, lines);
+
+    LogWindowDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QScrollBar *scrollBar = dialog.textView()->verticalScrollBar();
+    for (int i = 0; i < 60; ++i)
+        dialog.outputMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("line %1").arg(i));
+    QVERIFY(scrollBar->maximum() > 0);
+    QCOMPARE(scrollBar->value(), scrollBar->maximum());
+    if (scrolledUp)
+        scrollBar->setValue(scrollBar->maximum() / 2);
+    const int before = scrollBar->value();
+
+    appendLines(dialog, lines);
+
+    QVERIFY(scrollBar->maximum() > before);
+    QCOMPARE(scrollBar->value(), scrolledUp ? before : scrollBar->maximum());
+    QVERIFY(dialog.textView()->toPlainText().endsWith(lines.join(QLatin1Char('\n'))));
 }
 
 void TestLog::windowShortcutWorksInTheDialog()

@@ -22,6 +22,8 @@ private slots:
     void toggleVisibility();
     void hidingKeepsTheText();
     void windowShortcutWorksInTheDialog();
+    void viewFollowsNewLines_data();
+    void viewFollowsNewLines();
     void save_data();
     void save();
     void saveToUnwritableTarget_data();

@@ -129,16 +129,43 @@ void TestRealDevice::deviceComesBackAfterTheReplugDelay()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::eraseReportsTheConfiguredTime()
+void TestRealDevice::pollTimeoutsFollowTheTiming_data()
 {
-    state->setSwitch(EmulatorState::EraseMs, QStringLiteral("70"));
+    QTest::addColumn<QString>("eraseMs");
+    QTest::addColumn<bool>("realistic");
+    QTest::addColumn<int>("smallSectorMs");    // each 16 KiB sector
+    QTest::addColumn<int>("mediumSectorMs");   // the 64 KiB sector
+    QTest::addColumn<int>("largeSectorMs");    // each 128 KiB sector
+
+    QTest::addRow("configured erase time") << "70" << false << 70 << 70 << 70;
+    // Typical STM32F405/407 times at x32 parallelism.
+    QTest::addRow("realistic timing") << "" << true << 250 << 550 << 1000;
+    QTest::addRow("configured erase time wins over realistic timing") << "70" << true << 70 << 70 << 70;
+}
+
+void TestRealDevice::pollTimeoutsFollowTheTiming()
+{
+    QFETCH(QString, eraseMs);
+    QFETCH(bool, realistic);
+    QFETCH(int, smallSectorMs);
+    QFETCH(int, mediumSectorMs);
+    QFETCH(int, largeSectorMs);
+    if (!eraseMs.isEmpty())
+        QVERIFY(state->setSwitch(EmulatorState::EraseMs, eraseMs));
+    if (realistic)
+        QVERIFY(state->setSwitch(EmulatorState::RealisticTiming));
 
     const DfuUtilRun run = runDfuUtil(QStringList{"-v", "-v"} + downloadFw());
 
     QCOMPARE(run.exitCode, 0);
     // One poll time-out per erased sector; the 128 KiB sectors count from 0x08020000.
-    const int sectors = 5 + (endOfSectors(firmware.size()) - sector128k) / sector128k;
-    QCOMPARE(run.err.filter(QStringLiteral("Poll timeout 70 ms")).size(), sectors);
+    // dfu-util does not show those of the written blocks.
+    QMap<int, int> expected;
+    expected[smallSectorMs] += 4;
+    expected[mediumSectorMs] += 1;
+    expected[largeSectorMs] += (endOfSectors(firmware.size()) - sector128k) / sector128k;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(run.err.filter(QStringLiteral("Poll timeout %1 ms").arg(it.key())).size(), it.value());
     QCOMPARE(state->errors(), QStringList());
 }
 

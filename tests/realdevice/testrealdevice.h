@@ -34,7 +34,8 @@ private slots:
     void download();
     void downloadMakesTheDeviceLeaveTheBus();
     void deviceComesBackAfterTheReplugDelay();
-    void eraseReportsTheConfiguredTime();
+    void pollTimeoutsFollowTheTiming_data();
+    void pollTimeoutsFollowTheTiming();
     void faults_data();
     void faults();
     void interruptedDownloadCanBeRetried();

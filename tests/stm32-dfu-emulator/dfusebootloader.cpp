@@ -1,6 +1,7 @@
 #include "dfusebootloader.h"
 
 #include "descriptors.h"
+#include "devicetiming.h"
 #include "statedirectory.h"
 #include "statefiles.h"
 
@@ -32,8 +33,6 @@ const char *const stateNames[] = {
     "dfuMANIFEST-SYNC", "dfuMANIFEST", "dfuMANIFEST-WAIT-RESET", "dfuUPLOAD-IDLE", "dfuERROR",
 };
 const char *const requestNames[] = {"DETACH", "DNLOAD", "UPLOAD", "GETSTATUS", "CLRSTATUS", "GETSTATE", "ABORT"};
-
-const int sectorCount = 12;
 
 std::string hex(uint32_t value)
 {
@@ -128,12 +127,12 @@ int DfuseBootloader::command(const unsigned char *data, uint16_t length)
         if (!region.erasable || !region.contains(address, 1) || !memory.flashSector(address, start, size))
             return refuse("erase at " + hex(address) + " outside erasable " + region.name, ErrAddress);
         std::memset(region.bytes + (start - region.base), 0xFF, size);
-        busyMs = state.readNumber(statefiles::eraseMs, 0);
+        busyMs = DeviceTiming(state).sectorEraseMs(size);
     } else if (length == 1 && data[0] == Erase) {
         if (!region.erasable)
             return refuse("mass erase of " + region.name, ErrTarget);
         std::memset(region.bytes, 0xFF, region.size);
-        busyMs = state.readNumber(statefiles::eraseMs, 0) * sectorCount;
+        busyMs = DeviceTiming(state).massEraseMs();
     } else if (length == 1 && data[0] == ReadUnprotect) {
         return refuse("read unprotect is not emulated", ErrTarget);
     } else {
@@ -161,7 +160,7 @@ int DfuseBootloader::write(uint16_t block, const unsigned char *data, uint16_t l
             return refuse("write to unerased byte at " + hex(address + i), ErrCheckErased);
     }
     std::memcpy(target, data, length);
-    busyMs = 0;
+    busyMs = DeviceTiming(state).programMs(length);
     dfuState = DnloadSync;
     if (state.countDown(statefiles::unplugAfterDownloadBlocks)) {
         state.leaveBus(-1);

@@ -16,6 +16,7 @@ const char *const switchFiles[] = {
     statefiles::unplugAfterDownloadBlocks,
     statefiles::unplugAfterUploadBlocks,
     statefiles::eraseMs,
+    statefiles::realisticTiming,
     statefiles::replugDelayMs,
     statefiles::secondDevice,
     statefiles::noAccess,

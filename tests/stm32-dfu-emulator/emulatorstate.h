@@ -24,6 +24,7 @@ public:
         UnplugAfterDownloadBlocks,   // value: data blocks written before the cable goes
         UnplugAfterUploadBlocks,     // value: data blocks read before the cable goes
         EraseMs,                     // value: milliseconds one sector erase takes
+        RealisticTiming,             // erase, programming and transfers take as long as on a product
         ReplugDelayMs,               // value: milliseconds from leaving DFU mode to coming back
         SecondDevice,                // value: serial of a second bootloader on the bus
         NoAccess,                    // opening the device fails with LIBUSB_ERROR_ACCESS

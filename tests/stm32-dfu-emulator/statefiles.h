@@ -23,11 +23,13 @@ constexpr const char *otpStalls = "otp-stalls";
 constexpr const char *unplugAfterDownloadBlocks = "unplug-after-download-blocks";
 constexpr const char *unplugAfterUploadBlocks = "unplug-after-upload-blocks";
 constexpr const char *eraseMs = "erase-ms";
+constexpr const char *realisticTiming = "realistic-timing";
 constexpr const char *replugDelayMs = "replug-delay-ms";
 constexpr const char *secondDevice = "second-device";
 constexpr const char *noAccess = "no-access";
 
 constexpr int flashSize = 1024 * 1024;
+constexpr int flashSectorCount = 12;
 constexpr int otpSize = 512 + 16;   // 16 blocks of 32 bytes, then one lock byte per block
 constexpr int defaultReplugDelayMs = 2000;
 

@@ -18,7 +18,7 @@ const char *const usage =
     "       stm32-dfu-state unplug DIR\n"
     "       stm32-dfu-state errors DIR\n"
     "switches: otp-stalls, unplug-after-download-blocks N, unplug-after-upload-blocks N,\n"
-    "          erase-ms N, replug-delay-ms N, second-device SERIAL, no-access\n";
+    "          erase-ms N, realistic-timing, replug-delay-ms N, second-device SERIAL, no-access\n";
 
 QTextStream &err()
 {

@@ -1,6 +1,7 @@
 // The libusb-1.0 functions that Debian's dfu-util imports, answered by an emulated
 // STM32 system bootloader instead of the USB stack. Only these symbols are exported.
 #include "descriptors.h"
+#include "devicetiming.h"
 #include "dfusebootloader.h"
 #include "statedirectory.h"
 #include "statefiles.h"
@@ -296,6 +297,7 @@ int libusb_control_transfer(libusb_device_handle *handle, uint8_t requestType, u
                      index, length);
     if (!handleUsable(handle))
         return LIBUSB_ERROR_NO_DEVICE;
+    DeviceTiming(StateDirectory::fromEnvironment()).paceTransfer(length);
     if (requestType == (LIBUSB_ENDPOINT_IN | LIBUSB_REQUEST_TYPE_STANDARD | LIBUSB_RECIPIENT_DEVICE)
         && request == LIBUSB_REQUEST_GET_DESCRIPTOR)
         return getDescriptor(handle, value, data, length);

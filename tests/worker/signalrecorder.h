@@ -2,6 +2,7 @@
 
 #include "worker/sm_a.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
@@ -46,6 +47,12 @@ public:
                              append(QStringLiteral("DeviceError"), message);
                          },
                          Qt::DirectConnection);
+        QObject::connect(worker, &SM_A::sig_DevNotAccessible, worker,
+                         [this](const QString &line) { append(QStringLiteral("DevNotAccessible"), line); },
+                         Qt::DirectConnection);
+        QObject::connect(worker, &SM_A::sig_ManyDevConn, worker,
+                         [this](int count) { append(QStringLiteral("ManyDevConn"), QString::number(count)); },
+                         Qt::DirectConnection);
     }
 
     QStringList names() const
@@ -56,22 +63,25 @@ public:
 
     int count(const QString &name) const { return names().count(name); }
 
-    QStringList deviceErrors() const
+    QStringList deviceErrors() const { return arguments(QStringLiteral("DeviceError")); }
+
+    // What the signals of that name carried, as text, in emission order.
+    QStringList arguments(const QString &name) const
     {
         QMutexLocker locker(&mutex);
-        return errors;
+        return carried.value(name);
     }
 
 private:
-    void append(const QString &name, const QString &message)
+    void append(const QString &name, const QString &argument)
     {
         QMutexLocker locker(&mutex);
         recorded << name;
-        if (name == QLatin1String("DeviceError"))
-            errors << message;
+        if (!argument.isNull())
+            carried[name] << argument;
     }
 
     mutable QMutex mutex;
     QStringList recorded;
-    QStringList errors;
+    QHash<QString, QStringList> carried;
 };

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <memory>
 
@@ -70,6 +72,8 @@ public:
         QFile script(wrapper);
         if (script.open(QIODevice::WriteOnly)) {
             script.write("#!/bin/sh\necho >>\"" + countFile().toLocal8Bit() + "\"\n"
+                         "if [ -e \"" + hangFile().toLocal8Bit() + "\" ]; then rm \"" + hangFile().toLocal8Bit()
+                         + "\"; exec sleep infinity; fi\n"
                          "while [ -e \"" + holdFile().toLocal8Bit() + "\" ]; do sleep 0.01; done\n"
                          "exec \"" + saved.program.toLocal8Bit() + "\" \"$@\"\n");
             script.close();
@@ -91,11 +95,14 @@ public:
     }
 
     bool hold() { return QFile(holdFile()).open(QIODevice::WriteOnly); }
+    // The next listing never ends by itself.
+    bool hangOnce() { return QFile(hangFile()).open(QIODevice::WriteOnly); }
     void release() { QFile::remove(holdFile()); }
 
 private:
     QString countFile() const { return dir.filePath(QStringLiteral("listings")); }
     QString holdFile() const { return dir.filePath(QStringLiteral("hold")); }
+    QString hangFile() const { return dir.filePath(QStringLiteral("hang")); }
 
     QTemporaryDir dir;
     DfuCommandLine saved;
@@ -138,6 +145,25 @@ struct Worker
     SignalRecorder recorder;
 };
 
+// Makes the simulator's runs of one command hang while it exists. Made before the worker
+// and gone after it, since the environment must not change while a child is started.
+class HangingCommand
+{
+public:
+    explicit HangingCommand(const QString &command)
+    {
+        if (!command.isEmpty())
+            qputenv(name, command.toLocal8Bit());
+    }
+    ~HangingCommand() { qunsetenv(name); }
+
+    HangingCommand(const HangingCommand &) = delete;
+    HangingCommand &operator=(const HangingCommand &) = delete;
+
+private:
+    static constexpr const char *name = "DFU_UTIL_SIMULATOR_HANG";
+};
+
 bool isRepetitionOf(const QStringList &names, const QStringList &pattern)
 {
     for (int i = 0; i < names.size(); ++i) {
@@ -159,9 +185,12 @@ private slots:
     void readDeviceInfo();
     void noDeviceToRead_data();
     void noDeviceToRead();
+    void unusableDevicesAreReportedOnce_data();
+    void unusableDevicesAreReportedOnce();
     void connectedDeviceIsReadOnce();
     void replugReadsAgain();
     void faultyDeviceIsNotReadAgain();
+    void hangingListingIsEnded();
     void lockIsFreeDuringRuns();
     void stopping_data();
     void stopping();
@@ -169,6 +198,8 @@ private slots:
     void download();
     void verify_data();
     void verify();
+    void requestEndsPollPause_data();
+    void requestEndsPollPause();
     void staleRequestIsDropped_data();
     void staleRequestIsDropped();
 };
@@ -257,7 +288,6 @@ void TestWorker::noDeviceToRead_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addRow("no device") << "none";
-    QTest::addRow("two devices") << "two_devices";
     QTest::addRow("incomplete device") << "incomplete_device";
 }
 
@@ -284,8 +314,74 @@ void TestWorker::noDeviceToRead()
     QCOMPARE(workerDebugLines(log), QStringList{QStringLiteral("\"SM_A: /sig_NoDevConn\"")});
 }
 
+void TestWorker::unusableDevicesAreReportedOnce_data()
+{
+    QTest::addColumn<QString>("before");   // a device in use first, or none
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("carried");
+    QTest::addColumn<QString>("line");
+
+    const QString noAccess =
+        QStringLiteral("dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)");
+    const QString noAccessLine = QStringLiteral("DFU device found but not accessible: ") + debugQuoted(noAccess);
+    const QString twoLine = QStringLiteral("More than one DFU device connected: 2");
+    QTest::addRow("no access") << "" << "no_access" << "DevNotAccessible" << noAccess << noAccessLine;
+    QTest::addRow("two devices") << "" << "two_devices" << "ManyDevConn" << "2" << twoLine;
+    QTest::addRow("second device beside the one in use")
+        << "old_firmware" << "two_devices" << "ManyDevConn" << "2" << twoLine;
+    QTest::addRow("access lost while in use") << "old_firmware" << "no_access" << "DevNotAccessible" << noAccess
+                                              << noAccessLine;
+}
+
+// Such devices are reported once, after the cycle's no-device report, then only listed
+// while they stay: no reading, no new cycle, no repeated line. A single usable device
+// plugged in afterwards is read as usual.
+void TestWorker::unusableDevicesAreReportedOnce()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, config);
+    QFETCH(QString, outcome);
+    QFETCH(QString, carried);
+    QFETCH(QString, line);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(before.isEmpty() ? config : before));
+    ListingWrapper listings;
+    MessageCapture log;
+    Worker w;
+    w.sm->start();
+    if (!before.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+        QVERIFY(simulator.prepare(config));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(outcome), 1, patienceMs);
+    const QStringList names = w.recorder.names();
+    QCOMPARE(names.mid(names.lastIndexOf(cycleStart[0])),
+             QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
+                          QStringLiteral("scanning"), outcome}));
+    const int listingsAtReport = listings.count();
+    QTRY_VERIFY_WITH_TIMEOUT(listings.count() >= listingsAtReport + 3, patienceMs);
+    QCOMPARE(w.after(outcome.toLatin1().constData()), QStringList());
+    QCOMPARE(w.recorder.arguments(outcome), QStringList{carried});
+    QCOMPARE(log.texts(QtInfoMsg).filter(line), QStringList{line});
+    const int readings = before.isEmpty() ? 0 : 1;
+    QCOMPARE(w.count("readingInfo"), readings);
+    // A reading uploads the OTP area and the firmware info block; nothing else touches memory.
+    QCOMPARE(log.texts(QtInfoMsg).filter(QRegularExpression(QStringLiteral("^Start .*\"-[UD]\""))).size(),
+             2 * readings);
+
+    QVERIFY(simulator.prepare(QStringLiteral("current_firmware")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), readings + 1, patienceMs);
+    QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, 3), QStringList(std::begin(cycleStart), std::end(cycleStart)));
+    QCOMPARE(w.recorder.count(outcome), 1);
+    QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
+    QCOMPARE(log.texts(QtInfoMsg).filter(line), QStringList{line});
+}
+
 // The first cycle lists at once although the scan pause is long; the device is read once
-// and then only polled, and a stop request ends the thread within that poll pass.
+// and then only polled, and a stop request ends the thread within that poll pass: at the
+// poll's stop check, or by ending the listing under way, which starts a cycle that stops.
 void TestWorker::connectedDeviceIsReadOnce()
 {
     SimulatorSession simulator;
@@ -306,11 +402,16 @@ void TestWorker::connectedDeviceIsReadOnce()
                                  QStringLiteral("readingInfo"), QStringLiteral("NoDevConn"),
                                  QStringLiteral("DevConn"), QStringLiteral("A4_entered")};
     QCOMPARE(names.mid(0, reading.size()), reading);
-    const QStringList polling = names.mid(reading.size());
+    QStringList polling = names.mid(reading.size());
+    const QStringList endedListing = {QStringLiteral("A2_entered"), QStringLiteral("scanning"), cycleStart[0],
+                                      cycleStart[1]};
+    if (polling.mid(polling.size() - endedListing.size()) == endedListing)
+        polling = polling.mid(0, polling.size() - 2);
+    else
+        QCOMPARE(names.last(), QStringLiteral("A4_entered"));
     QVERIFY2(isRepetitionOf(polling, {QStringLiteral("A2_entered"), QStringLiteral("scanning"),
                                       QStringLiteral("A4_entered")}),
              qPrintable(polling.join(QLatin1Char(' '))));
-    QCOMPARE(names.last(), QStringLiteral("A4_entered"));
     QVERIFY(w.count("A2_entered") <= listingsAtStop + 1);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D2"));
     QCOMPARE(workerDebugLines(log),
@@ -366,8 +467,31 @@ void TestWorker::faultyDeviceIsNotReadAgain()
     QCOMPARE(w.count("DevConn"), 0);
 }
 
+// A listing never legitimately takes as long as the first wait: one that does is ended,
+// counts as a failed listing, and the next cycle lists again.
+void TestWorker::hangingListingIsEnded()
+{
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    ListingWrapper listings;
+    QVERIFY(listings.hangOnce());
+    MessageCapture log;
+    Worker w;
+    w.sm->firstWaitMs = 3000;
+    w.sm->start();
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+    QVERIFY(listings.count() >= 2);
+    QVERIFY(w.count("A0_entered") >= 2);
+    QCOMPARE(w.recorder.names().mid(0, 6), QStringList({cycleStart[0], cycleStart[1], cycleStart[2],
+                                                       QStringLiteral("A2_entered"), QStringLiteral("scanning"),
+                                                       cycleStart[0]}));
+    QVERIFY(log.texts(QtInfoMsg).contains(QStringLiteral("will end the listing")));
+}
+
 // The state machine's calls must never wait for a dfu-util run: they are answered while
-// the worker is held inside a listing, and the stop request given then takes effect.
+// the worker is held inside a listing. A stop request given then ends that listing, which
+// counts as a failed one: the new cycle sees the stop.
 void TestWorker::lockIsFreeDuringRuns()
 {
     SimulatorSession simulator;
@@ -383,20 +507,22 @@ void TestWorker::lockIsFreeDuringRuns()
     SM_A *worker = w.sm.get();
     std::future<bool> calls = std::async(std::launch::async, [worker] {
         worker->setRequest(SM_A::NoRequest);
-        const bool answered = worker->deviceInfoSnapshot().valid && worker->currentRequest() == SM_A::NoRequest;
-        worker->requestStop();
-        return answered && worker->isStopRequested();
+        return worker->deviceInfoSnapshot().valid && worker->currentRequest() == SM_A::NoRequest
+               && !worker->isStopRequested();
     });
     const bool answeredInRun = QTest::qWaitFor(
         [&calls] { return calls.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, patienceMs);
     const bool stillInRun = !w.sm->isFinished();
-    listings.release();
 
     QVERIFY(answeredInRun);
     QVERIFY(stillInRun);
     QVERIFY(calls.get());
+    MessageCapture log;
+    w.sm->requestStop();
     QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
-    QCOMPARE(w.recorder.names().last(), QStringLiteral("A4_entered"));
+    QVERIFY(log.texts(QtInfoMsg).filter(QStringLiteral("Run stopped on request:")).size() == 1);
+    QCOMPARE(w.recorder.names().mid(w.recorder.names().size() - 4),
+             QStringList({QStringLiteral("A2_entered"), QStringLiteral("scanning"), cycleStart[0], cycleStart[1]}));
 }
 
 void TestWorker::stopping_data()
@@ -406,17 +532,31 @@ void TestWorker::stopping_data()
     QTest::addColumn<QString>("waitFor");
     QTest::addColumn<int>("waitCount");
     QTest::addColumn<bool>("deleteWorker");
+    QTest::addColumn<QString>("hang");
 
     // Pauses far longer than the test's patience show that a stop request cuts them short.
     const int longPause = 10 * patienceMs;
-    QTest::addRow("stop while a faulty device stays") << "otp_read_fails" << 20 << "A7_entered" << 1 << false;
-    QTest::addRow("stop in a faulty device's long wait") << "otp_read_fails" << longPause << "A7_entered" << 1 << false;
-    QTest::addRow("stop in a long poll pause") << "old_firmware" << longPause << "A4_entered" << 1 << false;
-    QTest::addRow("stop in a long scan pause") << "none" << longPause << "NoDevConn" << 2 << false;
-    QTest::addRow("delete while a faulty device stays") << "otp_read_fails" << 20 << "A7_entered" << 1 << true;
-    QTest::addRow("delete while connected") << "old_firmware" << 20 << "A4_entered" << 1 << true;
-    QTest::addRow("delete in a long poll pause") << "old_firmware" << longPause << "A4_entered" << 1 << true;
-    QTest::addRow("delete while no device") << "none" << 20 << "scanning" << 1 << true;
+    QTest::addRow("stop while a faulty device stays")
+        << "otp_read_fails" << 20 << "A7_entered" << 1 << false << QString();
+    QTest::addRow("stop in a faulty device's long wait")
+        << "otp_read_fails" << longPause << "A7_entered" << 1 << false << QString();
+    QTest::addRow("stop in a long poll pause")
+        << "old_firmware" << longPause << "A4_entered" << 1 << false << QString();
+    QTest::addRow("stop in a long scan pause") << "none" << longPause << "NoDevConn" << 2 << false << QString();
+    QTest::addRow("delete while a faulty device stays")
+        << "otp_read_fails" << 20 << "A7_entered" << 1 << true << QString();
+    QTest::addRow("delete while connected") << "old_firmware" << 20 << "A4_entered" << 1 << true << QString();
+    QTest::addRow("delete in a long poll pause")
+        << "old_firmware" << longPause << "A4_entered" << 1 << true << QString();
+    QTest::addRow("delete while no device") << "none" << 20 << "scanning" << 1 << true << QString();
+    // A dfu-util run that never ends must not keep the worker: the stop ends the run.
+    QTest::addRow("stop in a hanging listing") << "old_firmware" << 20 << "scanning" << 1 << false << "list";
+    QTest::addRow("delete in a hanging OTP read") << "old_firmware" << 20 << "readingInfo" << 1 << true
+                                                  << "upload_OTP";
+    QTest::addRow("stop while unusable devices stay")
+        << "two_devices" << longPause << "ManyDevConn" << 1 << false << QString();
+    QTest::addRow("delete while an unopenable device stays")
+        << "no_access" << longPause << "DevNotAccessible" << 1 << true << QString();
 }
 
 void TestWorker::stopping()
@@ -426,12 +566,16 @@ void TestWorker::stopping()
     QFETCH(QString, waitFor);
     QFETCH(int, waitCount);
     QFETCH(bool, deleteWorker);
+    QFETCH(QString, hang);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
+    const HangingCommand hanging(hang);
     Worker w(pauseMs, pauseMs);
     w.sm->start();
     QTRY_VERIFY_WITH_TIMEOUT(w.recorder.count(waitFor) >= waitCount, patienceMs);
+    if (!hang.isEmpty())
+        QTRY_VERIFY_WITH_TIMEOUT(!simulator.hungPids().isEmpty(), patienceMs);
 
     MessageCapture log;
     if (deleteWorker) {
@@ -445,6 +589,8 @@ void TestWorker::stopping()
     QVERIFY2(names.last() == cycleStart[1] || names.last() == cycleStart[2]
                  || names.last() == QLatin1String("A4_entered"),
              qPrintable(names.last()));
+    for (const qint64 pid : simulator.hungPids())
+        QVERIFY2(::kill(pid_t(pid), 0) == -1 && errno == ESRCH, "a hanging dfu-util outlived the worker");
 }
 
 void TestWorker::download_data()
@@ -512,6 +658,37 @@ void TestWorker::verify()
     QVERIFY(!afterRequest.contains(cycleStart[0]));
     QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
     QCOMPARE(log.texts(QtDebugMsg).filter(QStringLiteral("Uploaded FW")), QStringList{line});
+}
+
+void TestWorker::requestEndsPollPause_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QString>("taken");
+
+    QTest::addRow("download") << int(SM_A::DownloadRequest) << "A5_entered";
+    QTest::addRow("verify") << int(SM_A::VerifyRequest) << "A6_entered";
+}
+
+// The poll pause is ten times the test's patience, so the request can only have been taken
+// because it ended the pause; the stop request then cuts the next long pause short too.
+void TestWorker::requestEndsPollPause()
+{
+    QFETCH(int, request);
+    QFETCH(QString, taken);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    Worker w(20, 10 * patienceMs);
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 1, patienceMs);
+    w.sm->setRequest(request);
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(taken), 1, patienceMs);
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 2, patienceMs);
+    QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
+    w.sm->requestStop();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+    QCOMPARE(w.recorder.names().last(), QStringLiteral("A4_entered"));
 }
 
 void TestWorker::staleRequestIsDropped_data()

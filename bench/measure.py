@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+"""Measures the upgrade tool against plain baselines, each pair side by side in the same run,
+and prints medians and ratios as a Markdown table. Started by run.sh inside an X server."""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+TOOL_TITLE = "Kelvora Firmware Upgrade Tool"
+# The install button's centre in window coordinates at 96 DPI.
+INSTALL_BUTTON = (207 + 125, 417 + 20)
+TICKS_PER_S = os.sysconf("SC_CLK_TCK")
+TIMEOUT_S = 180
+BARE = "bare Qt window"
+
+
+class Failure(Exception):
+    pass
+
+
+class Process:
+    """A started program whose output lines are kept with the moment each arrived."""
+
+    def __init__(self, argv, env, cwd=None):
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     start_new_session=True)
+        self.lines = []
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            with self.changed:
+                self.lines.append((time.monotonic(), raw.decode(errors="replace")))
+                self.changed.notify_all()
+        with self.changed:
+            self.changed.notify_all()
+
+    def wait_for(self, text, after=0, timeout=TIMEOUT_S):
+        """Index and arrival time of the first line from index `after` on holding the text."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                for i in range(after, len(self.lines)):
+                    if text in self.lines[i][1]:
+                        return i, self.lines[i][0]
+                after = len(self.lines)
+                left = deadline - time.monotonic()
+                if left <= 0 or (self.proc.poll() is not None and after == len(self.lines)):
+                    raise Failure(f"no line with {text!r}; last lines:\n" +
+                                  "".join(l for _, l in self.lines[-15:]))
+                self.changed.wait(min(left, 0.5))
+
+    def stop(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)
+            try:
+                self.proc.wait(30)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait()
+
+
+def cpu_seconds(pid, children):
+    """CPU time of a process, with that of its waited-for children when asked."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    utime, stime, cutime, cstime = (int(v) for v in fields[11:15])
+    own = utime + stime
+    return ((own + cutime + cstime) if children else (cutime + cstime)) / TICKS_PER_S
+
+
+def peak_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise Failure(f"no VmHWM for {pid}")
+
+
+def median(values):
+    return statistics.median(values)
+
+
+class Bench:
+    def __init__(self, args):
+        self.args = args
+        self.scratch = tempfile.mkdtemp(prefix="upgrade-bench-")
+        self.rows = []
+        self.dfu_util = shutil.which("dfu-util")
+
+    # --- the emulated device -------------------------------------------------------------
+
+    def device(self, name, *prepare_args, realistic=True):
+        directory = os.path.join(self.scratch, name)
+        shutil.rmtree(directory, ignore_errors=True)
+        self.state_tool("prepare", directory, *prepare_args)
+        if realistic:
+            self.state_tool("set", directory, "realistic-timing")
+        return directory
+
+    def state_tool(self, *argv):
+        subprocess.run([os.path.join(self.args.build, "tests/stm32-dfu-emulator/stm32-dfu-state"), *argv],
+                       check=True, stdout=subprocess.DEVNULL)
+
+    def env(self, device_dir, work=None):
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env["LD_LIBRARY_PATH"] = os.path.join(self.args.build, "tests/stm32-dfu-emulator/lib")
+        env["STM32_DFU_EMULATOR_STATE"] = device_dir
+        if work:
+            os.makedirs(work, exist_ok=True)
+            env["TMPDIR"] = work
+            env["XDG_RUNTIME_DIR"] = work
+        return env
+
+    def tool(self, build, device_dir, tag):
+        work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
+        return Process([os.path.join(build, "src/kelvora-upgrade-tool")], self.env(device_dir, work))
+
+    def bare(self, device_dir, tag):
+        work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
+        env = self.env(device_dir, work)
+        # The tool turns the X11 OpenGL integration off for itself; so does its baseline.
+        env.setdefault("QT_XCB_GL_INTEGRATION", "none")
+        return Process([self.args.bare], env)
+
+    # --- figures -------------------------------------------------------------------------
+
+    def startup(self):
+        """Launch to the first window mapped on the X server, seen by xev on the root window."""
+        device = self.device("startup", "--unplugged")
+        xev = Process(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], dict(os.environ))
+        time.sleep(0.5)
+        results = {"tool": [], "bare": []}
+        for run in range(self.args.runs + 1):
+            for name in ("tool", "bare"):
+                mark = len(xev.lines)
+                program = self.tool(self.args.build, device, "start") if name == "tool" else self.bare(device, "start")
+                _, mapped = xev.wait_for("MapNotify event", after=mark, timeout=60)
+                program.stop()
+                if run > 0:
+                    results[name].append(mapped - program.started)
+        xev.stop()
+        tool, bare = median(results["tool"]), median(results["bare"])
+        self.rows.append(("Start-up to main window shown", f"{tool * 1000:.0f} ms",
+                          BARE, f"{bare * 1000:.0f} ms", tool / bare))
+
+    def memory(self):
+        """Peak resident memory after 10 s idle with no device, both programs at once."""
+        device = self.device("memory", "--unplugged")
+        tool_kib, bare_kib = [], []
+        for _ in range(self.args.memory_runs):
+            tool, bare = self.tool(self.args.build, device, "mem"), self.bare(device, "mem")
+            time.sleep(10)
+            tool_kib.append(peak_kib(tool.proc.pid))
+            bare_kib.append(peak_kib(bare.proc.pid))
+            tool.stop()
+            bare.stop()
+        tool, bare = median(tool_kib), median(bare_kib)
+        self.rows.append(("Peak memory after 10 s idle", f"{tool / 1024:.1f} MiB",
+                          BARE, f"{bare / 1024:.1f} MiB", tool / bare))
+
+    def idle_cpu(self, label, prepare_args, ready_text, pause_s):
+        """CPU per minute of the tool and its dfu-util runs, against a loop that lists with
+        dfu-util at the tool's cadence (its pause plus one listing), both at once."""
+        tool_cpu, loop_cpu = [], []
+        for run in range(self.args.cpu_runs):
+            tool_device = self.device(f"cpu-tool-{run}", *prepare_args)
+            loop_device = self.device(f"cpu-loop-{run}", *prepare_args)
+            tool = self.tool(self.args.build, tool_device, "cpu")
+            tool.wait_for(ready_text)
+            loop = Process([sys.executable, "-c",
+                            "import subprocess, sys, time\n"
+                            "while True:\n"
+                            "    subprocess.run([sys.argv[1], '-d', '0483', '-l'], stdout=subprocess.DEVNULL)\n"
+                            "    time.sleep(float(sys.argv[2]))\n",
+                            self.dfu_util, str(pause_s)], self.env(loop_device))
+            time.sleep(2)
+            t0 = time.monotonic()
+            tool0, loop0 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
+            time.sleep(self.args.cpu_window)
+            tool1, loop1 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
+            elapsed_min = (time.monotonic() - t0) / 60
+            tool_cpu.append((tool1 - tool0) / elapsed_min)
+            loop_cpu.append((loop1 - loop0) / elapsed_min)
+            tool.stop()
+            loop.stop()
+        tool, loop = median(tool_cpu), median(loop_cpu)
+        self.rows.append((f"CPU per minute, idle, {label}", f"{tool:.2f} s",
+                          f"`dfu-util -l` every {pause_s * 1000:.0f} ms", f"{loop:.2f} s", tool / loop))
+
+    def raw_upgrade(self, build, device_dir, size):
+        """The tool's download and read-back, run directly; returns (dfu-util s, re-enumeration s)."""
+        env = self.env(device_dir)
+        image = os.path.join(build, "src/resources/firmware.bin")
+        back = os.path.join(self.scratch, "read-back.bin")
+        if os.path.exists(back):
+            os.remove(back)
+        t0 = time.monotonic()
+        subprocess.run([self.dfu_util, "-d", "0483", "-a", "0", "-s", "0x08000000:leave", "-D", image],
+                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        download = time.monotonic() - t0
+        # The emulator names the moment it shows on the bus again.
+        with open(os.path.join(device_dir, "plugged")) as f:
+            back_at_ms = int(f.read().strip())
+        reenumeration = max(0.0, back_at_ms / 1000 - time.time())
+        time.sleep(reenumeration)
+        while subprocess.run([self.dfu_util, "-d", "0483", "-l"], env=env, capture_output=True,
+                             text=True).stdout.count("Found DFU: [0483:df11]") == 0:
+            time.sleep(0.01)
+        t1 = time.monotonic()
+        subprocess.run([self.dfu_util, "-d", "0483", "-a", "0", "-s", f"0x08000000:{size}", "-U", back],
+                       env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        readback = time.monotonic() - t1
+        with open(image, "rb") as a, open(back, "rb") as b:
+            if a.read() != b.read():
+                raise Failure("the read-back differs from the image")
+        return download + readback, (t1 - t0) - download
+
+    def tool_upgrade(self, build, device_dir):
+        """Click on install to the verified state; returns (total, click to download start,
+        device read to read-back start, the tool's own dfu-util download and read-back) in seconds."""
+        tool = self.tool(build, device_dir, "upgrade")
+        try:
+            at, _ = tool.wait_for("MainWindow downloadMode: setEnabled true")
+            window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{TOOL_TITLE}$"],
+                                    capture_output=True, text=True, timeout=60).stdout.split()[0]
+            subprocess.run(["xdotool", "mousemove", "--sync", "--window", window, *map(str, INSTALL_BUTTON),
+                            "click", "1"], check=True, timeout=60)
+            at, clicked = tool.wait_for("Install clicked", at)
+            at, download = tool.wait_for('"0x08000000:leave"', at)
+            at, downloaded = tool.wait_for("SM_A: /sig_FwDownloaded", at)
+            at, seen = tool.wait_for("SM_A: /sig_DevConn", at)
+            at, readback = tool.wait_for('"-U", ', at)
+            at, compared = tool.wait_for("SM_A: /sig_FwUploadedMatches", at)
+            _, done = tool.wait_for("SM_B: entered B6", at)
+            dfu_util = (downloaded - download) + (compared - readback)
+            return done - clicked, download - clicked, readback - seen, dfu_util
+        finally:
+            tool.stop()
+
+    def upgrade(self, build, label, with_warmup):
+        size = os.path.getsize(os.path.join(build, "src/resources/firmware.bin"))
+        totals, to_download, to_readback, own_dfu, raws, reenums = [], [], [], [], [], []
+        for run in range(self.args.upgrade_runs + (1 if with_warmup else 0)):
+            tool_result = self.tool_upgrade(build, self.device(f"upgrade-tool-{run}"))
+            raw, reenum = self.raw_upgrade(build, self.device(f"upgrade-raw-{run}"), size)
+            if with_warmup and run == 0:
+                continue
+            totals.append(tool_result[0])
+            to_download.append(tool_result[1])
+            to_readback.append(tool_result[2])
+            own_dfu.append(tool_result[3])
+            raws.append(raw)
+            reenums.append(reenum)
+        total, raw, reenum = median(totals), median(raws), median(reenums)
+        self.rows.append((f"Upgrade {label}, click to verified", f"{total:.2f} s",
+                          "dfu-util download + read-back", f"{raw:.2f} s", total / raw))
+        self.rows.append((f"  same, without the device's re-enumeration ({reenum:.2f} s)",
+                          f"{total - reenum:.2f} s", "dfu-util download + read-back", f"{raw:.2f} s",
+                          (total - reenum) / raw))
+        own = median([t - d - reenum for t, d in zip(totals, own_dfu)])
+        self.notes.append(f"Upgrade {label}: click to download start {median(to_download) * 1000:.0f} ms, "
+                          f"device read to read-back start {median(to_readback) * 1000:.0f} ms; "
+                          f"the tool's total minus its own dfu-util download and read-back and the "
+                          f"re-enumeration: {own * 1000:.0f} ms (one scan step, listings, the device's "
+                          f"reading and the flow).")
+
+    def simulator_pacing(self):
+        """The simulator script's realistic pacing against dfu-util on the emulated device with
+        realistic timing, one operation at a time (no re-enumeration wait on either)."""
+        image = os.path.join(self.args.build, "src/resources/firmware.bin")
+        size = os.path.getsize(image)
+        target = os.path.join(self.scratch, "upload.bin")
+        # (label, the simulator's command name, dfu-util's arguments)
+        operations = [
+            ("list", "list", ["-d", "0483", "-l"]),
+            ("upload OTP (512 bytes)", "upload_OTP", ["-d", "0483", "-a", "2", "-s", "0x1FFF7800:512", "-U", target]),
+            ("upload info block (2048 bytes)", "upload_FW",
+             ["-d", "0483", "-a", "0", "-s", "0x08000000:2048", "-U", target]),
+            (f"download ({size // 1024} KiB)", "download_FW",
+             ["-d", "0483", "-a", "0", "-s", "0x08000000:leave", "-D", image]),
+            (f"read back ({size // 1024} KiB)", "upload_FW",
+             ["-d", "0483", "-a", "0", "-s", f"0x08000000:{size}", "-U", target]),
+        ]
+        script = os.path.join(self.args.root, "simulator/dfu-util_simulator.sh")
+        sim_env = dict(os.environ, DFU_UTIL_SIMULATOR_STATE=os.path.join(self.scratch, "simulator"),
+                       DFU_UTIL_SIMULATOR_REBOOT_MS="0")
+        subprocess.run([script, "--dfu-util-command", "setup_prepared_config", "old_firmware"], env=sim_env,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        device = self.device("pacing")
+        self.state_tool("set", device, "replug-delay-ms", "0")
+        emu_env = self.env(device)
+        times = {name: ([], []) for name, _, _ in operations}
+
+        def timed(argv, env):
+            if os.path.exists(target):
+                os.remove(target)   # like dfu-util, an upload refuses to overwrite its target
+            t0 = time.monotonic()
+            subprocess.run(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            return time.monotonic() - t0
+
+        for run in range(self.args.pacing_runs + 1):
+            for name, command, argv in operations:
+                simulated = timed([script, "--dfu-util-command", command, *argv], sim_env)
+                emulated = timed([self.dfu_util, *argv], emu_env)
+                if run > 0:
+                    times[name][0].append(simulated)
+                    times[name][1].append(emulated)
+        for name, (simulated, emulated) in times.items():
+            sim, emu = median(simulated), median(emulated)
+            self.rows.append((f"Simulator script: {name}", f"{sim * 1000:.0f} ms", "emulated STM32F4, realistic",
+                              f"{emu * 1000:.0f} ms", sim / emu))
+
+    # --- report --------------------------------------------------------------------------
+
+    def run(self):
+        self.notes = []
+        figures = {
+            "startup": self.startup,
+            "memory": self.memory,
+            "cpu": lambda: (
+                self.idle_cpu("no device", ["--unplugged"], "SM_B: entered B1", 0.5),
+                self.idle_cpu("up-to-date device", ["--firmware-file", os.path.join(self.args.build,
+                                                                                    "src/resources/firmware.bin")],
+                              "SM_B: entered B6", 1.0)),
+            "upgrade": lambda: self.upgrade(self.args.build, "256 KiB", True),
+            "upgrade-1m": lambda: self.upgrade(self.args.build_1m, "1 MiB", False),
+            "simulator": self.simulator_pacing,
+        }
+        try:
+            for name in self.args.figures:
+                started = time.monotonic()
+                figures[name]()
+                print(f"[{name} took {time.monotonic() - started:.0f} s]", file=sys.stderr, flush=True)
+        finally:
+            shutil.rmtree(self.scratch, ignore_errors=True)
+        print("| Figure | Tool | Baseline | Baseline | Ratio |")
+        print("|---|---:|---|---:|---:|")
+        for label, tool, base_label, base, ratio in self.rows:
+            print(f"| {label} | {tool} | {base_label} | {base} | {ratio:.2f} |")
+        print()
+        for note in self.notes:
+            print(f"- {note}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--build-1m", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--memory-runs", type=int, default=3)
+    parser.add_argument("--cpu-runs", type=int, default=3)
+    parser.add_argument("--pacing-runs", type=int, default=2)
+    parser.add_argument("--upgrade-runs", type=int, default=3)
+    parser.add_argument("--cpu-window", type=float, default=15.0)
+    parser.add_argument("figures", nargs="*", default=["startup", "memory", "cpu", "upgrade", "upgrade-1m", "simulator"])
+    args = parser.parse_args()
+    try:
+        Bench(args).run()
+    except (Failure, subprocess.SubprocessError, OSError) as error:
+        print(f"bench failed: {error}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+// Starts a build of the program headless, with its own temporary and runtime folders
+// and its own simulated device, and collects what it writes.
+class ProgramRun
+{
+public:
+    ProgramRun(const QString &program, const QString &tempDir, const QStringList &arguments,
+               const QProcessEnvironment &extraEnvironment = QProcessEnvironment())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), tempDir);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+        // The simulator would keep its device beside the work directories otherwise.
+        env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), simulatorState());
+        env.insert(extraEnvironment);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+    }
+
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    ProgramRun(const ProgramRun &) = delete;
+    ProgramRun &operator=(const ProgramRun &) = delete;
+
+    bool waitForOutput(const QString &text, int timeoutMs = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains(text)) {
+            if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(100);
+            output += QString::fromLocal8Bit(process.readAll());
+        }
+        return true;
+    }
+
+    bool terminate(int signal = SIGTERM)
+    {
+        ::kill(pid_t(process.processId()), signal);
+        const bool finished = process.waitForFinished(20000);
+        output += QString::fromLocal8Bit(process.readAll());
+        return finished;
+    }
+
+    QString simulatorState() const { return runtimeDir.path() + QStringLiteral("/simulator"); }
+
+    QTemporaryDir runtimeDir;
+    QProcess process;
+    QString output;
+};
