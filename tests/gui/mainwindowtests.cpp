@@ -485,8 +485,13 @@ void TestGui::missingStatusTextStopsTheProgram()
     QFETCH(QString, layout);
     QFETCH(bool, stops);
 
-    // The fixture inherits the test's platform (offscreen under ctest).
+    // The fixture inherits the test's platform (offscreen under ctest). On Windows Qt's own
+    // message handler, which reports the fatal message, writes to standard error only when
+    // the program has a console or is asked to.
     QProcess fixture;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    fixture.setProcessEnvironment(environment);
     fixture.start(QStringLiteral(MAIN_WINDOW_FIXTURE), {layout});
     QVERIFY(fixture.waitForFinished());
 

@@ -43,6 +43,8 @@ test_dll_path() {
         "$(windows_path "$(dirname "$pthread")")"
 }
 
+# Wine keeps the caller's QT_* variables from Windows programs (they would be meant for the
+# host's Qt) and passes WINEQT_* on as QT_*: the tests' settings go by the latter names.
 # Qt Test's standard output does not reach us from Wine: the results go to a file, and the
 # exit code is the number of failed cases. The programs start from their own folder, on
 # Wine's Z: drive, so that the build paths compiled into them name the same files.
@@ -54,8 +56,8 @@ run_test_program() {
     folder=$(dirname "$program")
     rm -f "$folder/$name-result"*.txt
     echo "=== $name (Wine)"
-    (cd "$folder" && QT_QPA_PLATFORM=offscreen WINEPATH="$dll_path" \
-        QT_PLUGIN_PATH="$(windows_path "$deps/qt/plugins")" QT_QPA_FONTDIR="$font_dir" \
+    (cd "$folder" && WINEQT_QPA_PLATFORM=offscreen WINEPATH="$dll_path" \
+        WINEQT_PLUGIN_PATH="$(windows_path "$deps/qt/plugins")" WINEQT_QPA_FONTDIR="$font_dir" \
         wine "$program" -o "$name-result.txt,txt" >/dev/null 2>&1)
     local failures=$?
     # A program with several test classes writes one file per class (test_dfu).
