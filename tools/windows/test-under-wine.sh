@@ -122,8 +122,13 @@ wait_for_end() {
 check_startup() {
     local folder="$build/kelvora-upgrade-tool"
     startup_log="$build/startup-check.log"
+    rm -f "$startup_log"
     echo "=== kelvora-upgrade-tool.exe, real device, no device attached (Wine)"
-    (cd "$folder" && QT_FORCE_STDERR_LOGGING=1 exec wine kelvora-upgrade-tool.exe) >"$startup_log" 2>&1 &
+    # A GUI-subsystem program gets no standard error from Wine's own start, only the handles
+    # its starter passes on: cmd passes its redirection, and waits for the program to end.
+    # Without a console Qt logs to the debugger unless asked for standard error.
+    (cd "$folder" && WINEQT_FORCE_STDERR_LOGGING=1 \
+        exec wine cmd /c 'kelvora-upgrade-tool.exe 2>..\startup-check.log') >"$build/startup-check-wine.log" 2>&1 &
     program_pid=$!
 
     window=""
