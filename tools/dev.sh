@@ -3,6 +3,9 @@
 #   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
 #   tools/dev.sh test                  build everything and run the whole test suite
 #   tools/dev.sh package               build the Debian package build/kelvora-upgrade-tool_*.deb
+#   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
+#                                      the folder it runs from (the first run builds Qt: ~40 min)
+#   tools/dev.sh test-windows          that, then its tests and a start-up check under Wine
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,13 +20,18 @@ packages=(
     dpkg-dev file lintian appstream man-db
 )
 
+windows_build="$root/build-windows"
+windows_packages=(
+    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libqt5svg5-dev zip nsis fonts-dejavu-core
+)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 install_missing_packages() {
     local missing=()
-    for package in "${packages[@]}"; do
+    for package in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
             || missing+=("$package")
     done
@@ -59,6 +67,36 @@ run_tests() {
     (cd "$build" && ctest --output-on-failure)
 }
 
+build_windows() {
+    local deps
+    deps=$("$root/tools/windows/build-deps.sh")
+    # The generators of the carried files run on this machine: a native build makes them.
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build" -j "$jobs" --target firmware-image-generator background-image-generator \
+        windows-icon-generator firmware-identity
+    cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-toolchain.cmake" \
+        -DUPGRADE_WINDOWS_DEPS="$deps" \
+        -DUPGRADE_HOST_TOOLS="$build/windows-host-tools.cmake" \
+        -DDFU_UTIL_PROGRAM="$deps/dfu-util/bin/dfu-util.exe" \
+        -DUPGRADE_SIMULATOR_DIR:STRING=simulator
+    cmake --build "$windows_build" -j "$jobs"
+
+    local folder="$windows_build/kelvora-upgrade-tool"
+    rm -rf "$folder" "$folder.zip"
+    cmake --install "$windows_build" --prefix "$folder" >/dev/null
+    (cd "$windows_build" && zip -qr kelvora-upgrade-tool.zip kelvora-upgrade-tool)
+    (cd "$windows_build" && cpack -G NSIS >/dev/null)
+    echo "Windows program: $folder (zipped: $folder.zip; installer: $windows_build/kelvora-upgrade-tool-setup.exe)"
+}
+
+test_windows() {
+    build_windows
+    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+        "$root/tools/windows/test-under-wine.sh" "$windows_build" "$("$root/tools/windows/build-deps.sh")" \
+        "$build/tests/e2e/screenshots"
+}
+
 case "${1:-}" in
 run)
     shift
@@ -74,8 +112,16 @@ package)
     configure_and_build "$build"
     (cd "$build" && cpack -G DEB)
     ;;
+windows)
+    install_missing_packages "${windows_packages[@]}"
+    build_windows
+    ;;
+test-windows)
+    install_missing_packages "${windows_packages[@]}"
+    test_windows
+    ;;
 *)
-    echo "usage: $0 run [options] | test | package" >&2
+    echo "usage: $0 run [options] | test | package | windows | test-windows" >&2
     exit 64
     ;;
 esac

@@ -2,6 +2,7 @@
 
 #include "app/rawbytes.h"
 #include "dfu/cappedoutput.h"
+#include "dfu/processlaunch.h"
 
 #include <QByteArray>
 #include <QDebug>
@@ -101,7 +102,8 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
         qInfo() << "Start " << program << arguments;
 
     QProcess process;
-    process.start(program, arguments, QIODevice::ReadWrite);
+    const ProcessLaunch launch = processLaunch(program, arguments);
+    process.start(launch.program, launch.arguments, QIODevice::ReadWrite);
     if (!process.waitForStarted(-1)) {
         qInfo() << "Could not start" << program << "process error:" << process.error()
                 << process.errorString();

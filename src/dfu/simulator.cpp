@@ -19,7 +19,11 @@ QString simulatorDirectory()
         if (QFileInfo(installed).isDir())
             return installed;
     }
-    return QStringLiteral(UPGRADE_SIMULATOR_DIR);
+    // A relative folder is one shipped beside the program, as in the Windows zip.
+    const QString configured = QStringLiteral(UPGRADE_SIMULATOR_DIR);
+    if (QDir::isAbsolutePath(configured))
+        return configured;
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + configured;
 }
 
 } // namespace

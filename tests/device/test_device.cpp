@@ -103,7 +103,10 @@ void TestDevice::desiredFwInfoReadsTheUnpackedImageOnce()
     QVERIFY(extractWorkFiles({FirmwareBin}, false));
     MessageCapture capture;
     const FW_Info &first = desiredFwInfo();
-    QVERIFY(QFile::remove(workFilePath(FirmwareBin)));
+    // Copied from a read-only resource, the file is read-only, which Windows will not delete.
+    const QString unpacked = workFilePath(FirmwareBin);
+    QVERIFY(QFile::setPermissions(unpacked, QFile::permissions(unpacked) | QFileDevice::WriteUser));
+    QVERIFY(QFile::remove(unpacked));
     const FW_Info &second = desiredFwInfo();
 
     QCOMPARE(&second, &first);

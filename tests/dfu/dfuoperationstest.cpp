@@ -374,7 +374,8 @@ void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
     const DfuRunResult result = runDfuCommand(DfuCommand(command), extra);
     const int usageError = 64;
     QVERIFY2(result.exitCode != usageError && result.exitCode != -1, qPrintable(capture.texts().join('\n')));
-    QVERIFY(result.output.startsWith(expectedDfuUtilVersionText()));
+    // The Windows build of dfu-util ends its lines with CR LF.
+    QVERIFY(QString(result.output).remove(QLatin1Char('\r')).startsWith(expectedDfuUtilVersionText()));
 }
 
 std::unique_ptr<QObject> makeDfuOperationsTest()

@@ -1,3 +1,5 @@
+#include "dfu/processlaunch.h"
+
 #include "dfutestsupport.h"
 #include "messagecapture.h"
 
@@ -9,10 +11,15 @@
 #include <QtTest>
 
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -24,11 +31,25 @@ qint64 recordedPid(const QString &pidFile)
     return fileBytes(pidFile).trimmed().toLongLong();
 }
 
+#ifdef Q_OS_WIN
+// True only once the process has ended: no process has the id, or the one that has it
+// (kept while a handle to it is open) has ended.
+bool processIsGone(qint64 pid)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+#else
 // True only once the process is gone and reaped: a zombie still answers kill(0).
 bool processIsGone(qint64 pid)
 {
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
 }
+#endif
 
 } // namespace
 
@@ -50,6 +71,8 @@ private slots:
     void programThatCannotStart_data();
     void programThatCannotStart();
     void childOutlivingTheFirstWait();
+    void launchedProgram_data();
+    void launchedProgram();
     void runEndsEarly_data();
     void runEndsEarly();
     void bareNameIsNeverStarted_data();
@@ -233,6 +256,44 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
                           QStringLiteral("waitForFinished(): Process did not finish in time, exit status: "
                                          "QProcess::NormalExit and output: \"early\\n\""),
                           QStringLiteral("will wait again, forever")}));
+}
+
+void DfuRunnerTest::launchedProgram_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("bash");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("startedProgram");
+    QTest::addColumn<QStringList>("startedArguments");
+
+    const QString script = QStringLiteral("C:/tool/simulator/dfu-util_simulator.sh");
+    const QString bash = QStringLiteral("C:/Program Files/Git/bin/bash.exe");
+    const QStringList arguments{"--dfu-util-command", "list", "-l"};
+    QTest::addRow("Windows: a script goes to bash")
+        << int(Platform::Windows) << bash << script << bash << QStringList{script} + arguments;
+    QTest::addRow("Windows: upper-case extension") << int(Platform::Windows) << bash << "C:/x/RUN.SH" << bash
+                                                   << QStringList{"C:/x/RUN.SH"} + arguments;
+    QTest::addRow("Windows without bash: the script as it is")
+        << int(Platform::Windows) << QString() << script << script << arguments;
+    QTest::addRow("Windows: dfu-util is started directly")
+        << int(Platform::Windows) << bash << "C:/work/dfu-util" << "C:/work/dfu-util" << arguments;
+    QTest::addRow("Linux starts scripts itself") << int(Platform::Linux) << "/bin/bash" << "/sim/x.sh"
+                                                 << "/sim/x.sh" << arguments;
+}
+
+// Which program the operating system is asked to start; the log keeps naming the script.
+void DfuRunnerTest::launchedProgram()
+{
+    QFETCH(int, platform);
+    QFETCH(QString, bash);
+    QFETCH(QString, program);
+    QFETCH(QString, startedProgram);
+    QFETCH(QStringList, startedArguments);
+
+    const ProcessLaunch launch = processLaunchOn(Platform(platform), bash, program,
+                                                 {"--dfu-util-command", "list", "-l"});
+    QCOMPARE(launch.program, startedProgram);
+    QCOMPARE(launch.arguments, startedArguments);
 }
 
 void DfuRunnerTest::runEndsEarly_data()

@@ -1,6 +1,7 @@
 #include "testgui.h"
 
 #include "app/appconfig.h"
+#include "app/platform.h"
 #include "device/deviceinfo.h"
 #include "gui/circle.h"
 #include "gui/guisettings.h"
@@ -265,9 +266,10 @@ void TestGui::labelFontsAndColours()
     QCOMPARE(threeLines->height(), 3 * oneLine->height());
     QVERIFY(oneLine->width() > 0);
 
-    // The offscreen screen has 100 physical DPI: 22 x 100 / 110.
+    // The offscreen screen has 100 physical DPI: 22 x 100 / 110, times 1.3 on Windows.
     QCOMPARE(QGuiApplication::primaryScreen()->physicalDotsPerInch(), 100.0);
-    QCOMPARE(labelWithText(window, "sized")->font().pixelSize(), 20);
+    QCOMPARE(labelWithText(window, "sized")->font().pixelSize(),
+             compiledPlatform() == Platform::Windows ? 26 : 20);
     QCOMPARE(labelWithText(window, "size zero")->font(), window.statusLabel()->font());
 }
 
@@ -483,8 +485,13 @@ void TestGui::missingStatusTextStopsTheProgram()
     QFETCH(QString, layout);
     QFETCH(bool, stops);
 
-    // The fixture inherits the test's platform (offscreen under ctest).
+    // The fixture inherits the test's platform (offscreen under ctest). On Windows Qt's own
+    // message handler, which reports the fatal message, writes to standard error only when
+    // the program has a console or is asked to.
     QProcess fixture;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
+    fixture.setProcessEnvironment(environment);
     fixture.start(QStringLiteral(MAIN_WINDOW_FIXTURE), {layout});
     QVERIFY(fixture.waitForFinished());
 

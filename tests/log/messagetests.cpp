@@ -28,6 +28,25 @@ QStringList viewLines(const LogWindow &window)
     return window.dialog()->textView()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// How a finished process ended, as one comparable text: "crash" or "exit code N".
+QString processEnding(const QProcess &process)
+{
+    if (process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("crash");
+    return QStringLiteral("exit code %1").arg(process.exitCode());
+}
+
+// The ending abort() gives a process: SIGABRT on Unix, while on Windows the C runtime
+// ends the process itself with exit code 3, which Qt cannot tell from a normal exit.
+QString abortEnding()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("exit code 3");
+#else
+    return QStringLiteral("crash");
+#endif
+}
+
 } // namespace
 
 void TestLog::cleanup()
@@ -136,8 +155,12 @@ void TestLog::fatalMessageAborts()
     fixture.start(QStringLiteral(FATAL_MESSAGE_FIXTURE), arguments);
     QVERIFY(fixture.waitForFinished());
 
-    QCOMPARE(fixture.exitStatus(), QProcess::CrashExit);
-    const QByteArray output = fixture.readAllStandardError();
+    QCOMPARE(processEnding(fixture), abortEnding());
+    QByteArray output = fixture.readAllStandardError();
+#ifdef Q_OS_WIN
+    // Windows' C runtime writes standard error in text mode: lines end with CR LF.
+    output.replace("\r\n", "\n");
+#endif
     QVERIFY2(output.endsWith(standardError), output.constData());
     QCOMPARE(output.count("it broke"), 1);
 }

@@ -22,6 +22,13 @@ as_root() {
 
 log() { echo "build-deps: $*" >&2; }
 
+# Shows the end of a failed step's log and stops.
+fail() {
+    log "building $1 failed; the end of $2:"
+    tail -n 30 "$2" >&2
+    exit 1
+}
+
 enable_debian_sources() {
     local list=/etc/apt/sources.list.d/kelvora-debian-src.sources
     if apt-get source --print-uris qtbase-opensource-src >/dev/null 2>&1; then
@@ -65,20 +72,25 @@ build_qt() {
         -no-opengl -no-dbus -no-icu -no-feature-tabletevent \
         -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -no-harfbuzz \
         -no-sql-sqlite -no-sql-odbc -no-feature-sql -no-feature-network -no-feature-xml \
-        -no-feature-printer -no-feature-concurrent >"$work/qt-configure.log" 2>&1)
-    (cd "$work/qt/build" && make -j"$jobs" >"$work/qt-make.log" 2>&1 && make install >/dev/null)
+        -no-feature-printer -no-feature-concurrent) >"$work/qt-configure.log" 2>&1 \
+        || fail "Qt (configure)" "$work/qt-configure.log"
+    (cd "$work/qt/build" && make -j"$jobs" && make install) >"$work/qt-make.log" 2>&1 \
+        || fail "Qt" "$work/qt-make.log"
 }
 
 build_libusb_and_dfu_util() {
     local work=$1
     log "building libusb $libusb_version and dfu-util $dfu_util_version for Windows"
+    # The compilers' warnings go to the logs too: libusb's Windows backend has many.
     fetch_source libusb-1.0 "$work/libusb"
     (cd "$work/libusb/src" && ./configure --host=$host --prefix="$prefix/libusb" \
-        --enable-static --disable-shared >/dev/null && make -j"$jobs" >/dev/null && make install >/dev/null)
+        --enable-static --disable-shared && make -j"$jobs" && make install) >"$work/libusb.log" 2>&1 \
+        || fail "libusb" "$work/libusb.log"
     fetch_source dfu-util "$work/dfu-util"
     (cd "$work/dfu-util/src" && PKG_CONFIG_PATH="$prefix/libusb/lib/pkgconfig" \
-        ./configure --host=$host --prefix="$prefix/dfu-util" LDFLAGS=-static >/dev/null \
-        && make -j"$jobs" >/dev/null && make install >/dev/null)
+        ./configure --host=$host --prefix="$prefix/dfu-util" LDFLAGS=-static \
+        && make -j"$jobs" && make install) >"$work/dfu-util.log" 2>&1 \
+        || fail "dfu-util" "$work/dfu-util.log"
 }
 
 main() {

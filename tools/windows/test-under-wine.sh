@@ -1,0 +1,205 @@
+#!/usr/bin/env bash
+# Runs the Windows build under Wine, in the X server the caller started (DISPLAY): first
+# the Qt Test programs that need neither a Unix shell nor the Linux bootloader emulator,
+# then the program from its zipped run folder, in real-device mode with no device, judged
+# by its start-up lines, its window and its clean end; last the installer.
+#   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR
+# BUILD_DIR is the cross build, DEPS_DIR what tools/windows/build-deps.sh printed.
+set -uo pipefail
+
+build=$1
+deps=$2
+screenshots=$3
+
+export WINEPREFIX="$build/wine-prefix"
+export WINEARCH=win64
+export WINEDEBUG=-all
+# Nothing here needs .NET or a browser engine; without these Wine would offer to install them.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+test_programs=(device/test_device dfu/test_dfu gui/test_gui log/test_log flow/test_flow)
+window_title="Kelvora Firmware Upgrade Tool"
+failed=()
+
+prepare_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "Setting up the Wine prefix $WINEPREFIX"
+        wineboot --init >/dev/null 2>&1
+    fi
+    wineserver --wait
+}
+
+windows_path() {
+    winepath -w "$1" 2>/dev/null
+}
+
+# The test programs load Qt and the MinGW runtime from where they were built.
+test_dll_path() {
+    local runtime
+    runtime=$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)
+    local pthread
+    pthread=$(x86_64-w64-mingw32-g++-posix -print-file-name=libwinpthread-1.dll)
+    printf '%s;%s;%s' "$(windows_path "$deps/qt/bin")" "$(windows_path "$(dirname "$runtime")")" \
+        "$(windows_path "$(dirname "$pthread")")"
+}
+
+# Wine keeps the caller's QT_* variables from Windows programs (they would be meant for the
+# host's Qt) and passes WINEQT_* on as QT_*: the tests' settings go by the latter names.
+# Qt Test's standard output does not reach us from Wine: the results go to a file, and the
+# exit code is the number of failed cases. The programs start from their own folder, on
+# Wine's Z: drive, so that the build paths compiled into them name the same files.
+run_test_program() {
+    local program="$build/tests/$1.exe"
+    local name
+    name=$(basename "$1")
+    local folder
+    folder=$(dirname "$program")
+    rm -f "$folder/$name-result"*.txt
+    echo "=== $name (Wine)"
+    (cd "$folder" && WINEQT_QPA_PLATFORM=offscreen WINEPATH="$dll_path" \
+        WINEQT_PLUGIN_PATH="$(windows_path "$deps/qt/plugins")" WINEQT_QPA_FONTDIR="$font_dir" \
+        wine "$program" -o "$name-result.txt,txt" >/dev/null 2>&1)
+    local failures=$?
+    # A program with several test classes writes one file per class (test_dfu).
+    local results=("$folder/$name-result"*.txt)
+    if [ -f "${results[0]}" ]; then
+        cat "${results[@]}" | tr -d '\r'
+    else
+        echo "$name wrote no result file"
+        [ "$failures" -ne 0 ] || failures=1
+    fi
+    if [ "$failures" -ne 0 ]; then
+        failed+=("$name (exit code $failures)")
+    fi
+}
+
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "PASS: $what"
+    else
+        echo "FAIL: $what"
+        failed+=("start-up check: $what")
+    fi
+}
+
+log_has() {
+    grep -qxF -- "$1" "$startup_log"
+}
+
+find_window() {
+    local tries
+    for tries in $(seq 1 120); do
+        window=$(xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null | head -n 1)
+        [ -n "$window" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || return 1
+        sleep 1
+    done
+    return 1
+}
+
+# As a user would: Alt+F4, which Wine turns into the window's close request. Without a
+# window manager that may not arrive; then the same request (WM_CLOSE) from taskkill.
+close_window() {
+    xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 2>/dev/null
+    if ! wait_for_end 15; then
+        echo "Alt+F4 did not close the window; asking through taskkill"
+        wine taskkill /im kelvora-upgrade-tool.exe >/dev/null 2>&1
+    fi
+}
+
+wait_for_end() {
+    local tries
+    for tries in $(seq 1 "${1:-60}"); do
+        kill -0 "$program_pid" 2>/dev/null || return 0
+        sleep 1
+    done
+    return 1
+}
+
+# The program as a user gets it: from the run folder, with no help to find its DLLs.
+check_startup() {
+    local folder="$build/kelvora-upgrade-tool"
+    startup_log="$build/startup-check.log"
+    rm -f "$startup_log"
+    echo "=== kelvora-upgrade-tool.exe, real device, no device attached (Wine)"
+    # A GUI-subsystem program gets no standard error from Wine's own start, only the handles
+    # its starter passes on: cmd passes its redirection, and waits for the program to end.
+    # Without a console Qt logs to the debugger unless asked for standard error.
+    (cd "$folder" && WINEQT_FORCE_STDERR_LOGGING=1 \
+        exec wine cmd /c 'kelvora-upgrade-tool.exe 2>..\startup-check.log') >"$build/startup-check-wine.log" 2>&1 &
+    program_pid=$!
+
+    window=""
+    check "the window shows" find_window
+    # dfu-util's path in its start line names the work folder.
+    local dfu_util
+    dfu_util=$(tr -d '\r' <"$startup_log" | sed -n 's/^Start  "\(.*\)" ("-V")$/\1/p' | head -n 1)
+    local work=""
+    [ -n "$dfu_util" ] && work=$(dirname "$(winepath -u "$dfu_util" 2>/dev/null)")
+    check "the work folder exists while the program runs" test -n "$work" -a -d "$work"
+    check "the carried dfu-util.exe was unpacked" test -f "$work/dfu-util.exe"
+    check "the carried dfu-util.exe ends its version lines with carriage returns" \
+        bash -c "wine '$work/dfu-util.exe' -V 2>/dev/null | grep -q $'\r\$'"
+    if [ -n "$window" ]; then
+        mkdir -p "$screenshots"
+        check "screenshot taken" import -window "$window" "$screenshots/windows-real-device-no-device.png"
+        close_window
+    fi
+    check "the program ends after its window is closed" wait_for_end
+    if kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid"
+    fi
+    wait "$program_pid"
+    local code=$?
+    check "exit code 0" test "$code" -eq 0
+    check "the work folder is removed" test -n "$work" -a ! -e "$work"
+
+    sed -i 's/\r$//' "$startup_log"
+    check "run-mode line" log_has "Will use real device (i.e. no option 'use_simulator'.)"
+    check "platform line names Windows" log_has "Compiled for platform (OS): windows with 'DEBUG' not defined"
+    check "execution test of the carried dfu-util.exe" \
+        log_has 'Result of execution test: status was ok and output: "as expected"'
+    check "carried firmware read: name" log_has "  Name: Rexa-8"
+    check "carried firmware read: revision" log_has "  Rev.: D3"
+    check "orderly shutdown" log_has "Waiting 2 s before deleting objects"
+    echo "--- start-up lines (from $startup_log):"
+    head -n 40 "$startup_log"
+}
+
+# The installer, silently: the program under Program Files with a Start-menu entry, and an
+# uninstaller that leaves nothing behind.
+check_installer() {
+    local drive="$WINEPREFIX/drive_c"
+    local installed="$drive/Program Files/Kelvora Firmware Upgrade Tool"
+    local menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kelvora Firmware Upgrade Tool"
+    echo "=== kelvora-upgrade-tool-setup.exe (Wine)"
+    wine "$build/kelvora-upgrade-tool-setup.exe" /S >/dev/null 2>&1
+    wineserver --wait
+    check "the installer puts the program under Program Files" test -f "$installed/kelvora-upgrade-tool.exe"
+    check "the installer adds the Start-menu entry" test -f "$menu/Kelvora Firmware Upgrade Tool.lnk"
+    wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
+    wineserver --wait
+    check "the uninstaller removes the program" test ! -e "$installed"
+    check "the uninstaller removes the Start-menu entry" test ! -e "$menu"
+}
+
+prepare_prefix
+dll_path=$(test_dll_path)
+# On Windows the offscreen platform reads fonts from one folder only; the GUI tests ask for
+# DejaVu, as they get it from fontconfig on Linux.
+font_dir=$(windows_path /usr/share/fonts/truetype/dejavu)
+for program in "${test_programs[@]}"; do
+    run_test_program "$program"
+done
+check_startup
+check_installer
+
+wineserver --kill 2>/dev/null
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'Windows tests FAILED:\n'
+    printf '  %s\n' "${failed[@]}"
+    exit 1
+fi
+echo "Windows tests passed"
