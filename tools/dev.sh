@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then either starts the tool or runs every test.
 #   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
-#   tools/dev.sh test                  build everything and run the whole test suite
+#   tools/dev.sh test                  build everything and run the whole test suite: the Linux
+#                                      tests, then the Windows tests (test-windows below)
 #   tools/dev.sh package               build the Debian package build/kelvora-upgrade-tool_*.deb
 #   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
 #                                      the folder it runs from (the first run builds Qt: ~40 min)
@@ -106,6 +107,8 @@ run)
 test)
     install_missing_packages
     run_tests
+    install_missing_packages "${windows_packages[@]}"
+    test_windows
     ;;
 package)
     install_missing_packages
