@@ -7,11 +7,13 @@
 #   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
 #                                      the folder it runs from (the first run builds Qt: ~40 min)
 #   tools/dev.sh test-windows          that, then its tests and a start-up check under Wine
+# JOBS sets how many compile jobs run at once (the number of cores by default).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+export JOBS=$jobs
 
 packages=(
     cmake g++ make pkg-config
@@ -68,9 +70,45 @@ run_tests() {
     (cd "$build" && ctest --output-on-failure)
 }
 
+# The cross-built Qt, libusb and dfu-util (the folder build-deps.sh prints); build_windows
+# sets it.
+windows_deps=
+windows_deps_job=
+
+# On a new machine the Windows dependencies take most of the whole test run. Their build
+# starts at once, at the lowest priority, beside the Linux build and tests, which spend much of
+# their time waiting on program runs; build_windows then waits for it.
+start_windows_deps() {
+    mkdir -p "$windows_build"
+    echo "Building the Windows dependencies in the background (log: $windows_build/deps.log)"
+    setsid nice -n 19 "$root/tools/windows/build-deps.sh" >"$windows_build/deps.path" \
+        2>"$windows_build/deps.log" &
+    windows_deps_job=$!
+    trap stop_windows_deps EXIT
+}
+
+stop_windows_deps() {
+    [ -n "$windows_deps_job" ] && kill -- "-$windows_deps_job" 2>/dev/null
+    return 0
+}
+
+find_windows_deps() {
+    if [ -z "$windows_deps_job" ]; then
+        windows_deps=$("$root/tools/windows/build-deps.sh")
+        return
+    fi
+    if ! wait "$windows_deps_job"; then
+        windows_deps_job=
+        cat "$windows_build/deps.log" >&2
+        exit 1
+    fi
+    windows_deps_job=
+    windows_deps=$(cat "$windows_build/deps.path")
+}
+
 build_windows() {
-    local deps
-    deps=$("$root/tools/windows/build-deps.sh")
+    find_windows_deps
+    local deps=$windows_deps
     # The generators of the carried files run on this machine: a native build makes them.
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" -j "$jobs" --target firmware-image-generator background-image-generator \
@@ -94,7 +132,7 @@ build_windows() {
 test_windows() {
     build_windows
     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-        "$root/tools/windows/test-under-wine.sh" "$windows_build" "$("$root/tools/windows/build-deps.sh")" \
+        "$root/tools/windows/test-under-wine.sh" "$windows_build" "$windows_deps" \
         "$build/tests/e2e/screenshots"
 }
 
@@ -105,9 +143,9 @@ run)
     run_tool "$@"
     ;;
 test)
-    install_missing_packages
-    run_tests
     install_missing_packages "${windows_packages[@]}"
+    start_windows_deps
+    run_tests
     test_windows
     ;;
 package)

@@ -40,7 +40,7 @@ seconds=${2:-300}
 
 install_clang_if_missing
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_FUZZ=ON >/dev/null
-cmake --build "$build" -j 2 --target "fuzz_$target"
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "fuzz_$target"
 
 corpus="$build/corpus/$target"
 mkdir -p "$corpus" "$build/crashes"
@@ -50,11 +50,16 @@ log="$build/$target.log"
 
 # Qt's JSON reader leaks on some inputs (tests/fuzz/lsan.supp). Its suppression needs the slow
 # unwinder, which makes fuzzing ten times slower, so the layout reader is fuzzed without leak
-# checks; the replay in tools/dev.sh test checks its stored inputs for leaks.
-[ "$target" = guisettings ] && options+=(-detect_leaks=0)
+# checks: neither libFuzzer's check after each input nor LeakSanitizer's at exit. The replay in
+# tools/dev.sh test checks its stored inputs for leaks.
+asan_options=${ASAN_OPTIONS:-}
+if [ "$target" = guisettings ]; then
+    options+=(-detect_leaks=0)
+    asan_options="${asan_options:+$asan_options:}detect_leaks=0"
+fi
 status=0
-"$build/tests/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$root/tests/fuzz/corpus/$target" >"$log" 2>&1 \
-    || status=$?
+ASAN_OPTIONS="$asan_options" "$build/tests/fuzz/fuzz_$target" "${options[@]}" "$corpus" \
+    "$root/tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
 
 echo "fuzz_$target, $seconds s (full log: $log):"
 grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true

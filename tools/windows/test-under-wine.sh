@@ -5,6 +5,8 @@
 # by its start-up lines, its window and its clean end; last the installer.
 #   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR
 # BUILD_DIR is the cross build, DEPS_DIR what tools/windows/build-deps.sh printed.
+# No set -e: every check runs even after one fails, and the failures are collected and
+# reported together at the end.
 set -uo pipefail
 
 build=$1
