@@ -1,6 +1,6 @@
 #include "app/appstate.h"
 
-#include "app/appconfig.h"
+#include "gui/appconfig.h"
 #include "flow/sm_b.h"
 #include "worker/sm_a.h"
 
@@ -9,7 +9,6 @@ bool use = false;
 }
 
 bool useLogWindow = false;
-QPointer<LogWindow> logWindow;
 QPointer<MainWindow> mainWindow;
 std::unique_ptr<SM_A> sm_A;
 std::unique_ptr<SM_B> sm_B;

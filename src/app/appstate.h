@@ -5,7 +5,6 @@
 #include <memory>
 
 struct AppConfig;
-class LogWindow;
 class MainWindow;
 class SM_A;
 class SM_B;
@@ -16,7 +15,6 @@ extern bool use;
 }
 
 extern bool useLogWindow;
-extern QPointer<LogWindow> logWindow;
 extern QPointer<MainWindow> mainWindow;
 // Created by start-up, deleted by the shutdown sequence: the worker first, then the flow.
 extern std::unique_ptr<SM_A> sm_A;

@@ -1,7 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/appstate.h"
-#include "app/platform.h"
+#include "base/platform.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,11 +1,12 @@
 #include "app/startup.h"
 
-#include "app/appconfig.h"
+#include "gui/appconfig.h"
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
+#include "base/textfile.h"
 #include "device/fwinfo.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"

@@ -1,6 +1,5 @@
 #include "app/workfiles.h"
 
-#include "app/rawbytes.h"
 
 #include <QDebug>
 #include <QDir>
@@ -133,22 +132,4 @@ void removeFileIfExists(const QString &path)
 {
     if (QFileInfo(path).isFile())
         QFile::remove(path);
-}
-
-TextFileError::TextFileError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
-QString TextFileError::message() const
-{
-    return QString::fromStdString(what());
-}
-
-QString readTextFile(const QString &path)
-{
-    const std::optional<QByteArray> bytes = readFileBytes(path);
-    if (!bytes)
-        throw TextFileError(QStringLiteral("Couldn't open file: %1").arg(path));
-    return textUpToFirstNul(*bytes);
 }

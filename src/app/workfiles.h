@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include <stdexcept>
-
 enum WorkFile {
     DfuUtilExe = 0,
     FirmwareDfu = 1,
@@ -31,14 +29,3 @@ QString dfuUtilPath();
 bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll);
 bool makeExecutable(const QString &path);
 void removeFileIfExists(const QString &path);
-
-// Raised by readTextFile when the file cannot be opened.
-class TextFileError : public std::runtime_error
-{
-public:
-    explicit TextFileError(const QString &message);
-    QString message() const;
-};
-
-// The whole file as UTF-8 up to its first NUL byte.
-QString readTextFile(const QString &path);

@@ -1,6 +1,6 @@
 #include "device/otpinfo.h"
 
-#include "app/rawbytes.h"
+#include "base/rawbytes.h"
 #include "device/unquotedtext.h"
 
 #include <QtEndian>

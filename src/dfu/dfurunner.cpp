@@ -1,6 +1,6 @@
 #include "dfu/dfurunner.h"
 
-#include "app/rawbytes.h"
+#include "base/rawbytes.h"
 #include "dfu/cappedoutput.h"
 #include "dfu/processlaunch.h"
 

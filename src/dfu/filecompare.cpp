@@ -1,6 +1,6 @@
 #include "dfu/filecompare.h"
 
-#include "app/rawbytes.h"
+#include "base/rawbytes.h"
 
 #include <QFile>
 

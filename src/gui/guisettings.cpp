@@ -1,6 +1,6 @@
 #include "gui/guisettings.h"
 
-#include "app/workfiles.h"
+#include "base/textfile.h"
 
 #include <QDebug>
 #include <QJsonArray>

@@ -1,13 +1,14 @@
 #include "gui/mainwindow.h"
 
-#include "app/appconfig.h"
-#include "app/platform.h"
+#include "gui/appconfig.h"
+#include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
 #include "gui/circle.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
+#include "gui/windowlayout.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ QString modelName(const DeviceInfo &device)
     return productModelName(device.otp.product);
 }
 
-// Sizes are font pixel sizes at 110 DPI, scaled to the screen's physical DPI.
+// Sizes are font pixel sizes at the layout's font DPI, scaled to the screen's physical DPI.
 void setLabelFont(QLabel *label, const LabelSpec &entry)
 {
     if (!entry.font.isEmpty())
@@ -51,9 +52,9 @@ void setLabelFont(QLabel *label, const LabelSpec &entry)
     if (entry.size <= 0)
         return;
     if (labelFontScale == 0) {
-        labelFontScale = QGuiApplication::primaryScreen()->physicalDotsPerInch() / 110;
+        labelFontScale = QGuiApplication::primaryScreen()->physicalDotsPerInch() / windowLayout::labelFontDpi;
         if (compiledPlatform() == Platform::Windows)
-            labelFontScale *= 1.3;
+            labelFontScale *= windowLayout::windowsLabelFontFactor;
     }
     QFont font = label->font();
     font.setPixelSize(qMax(int(entry.size * labelFontScale), 1));
@@ -133,14 +134,15 @@ QLabel *MainWindow::statusLabel() const
 
 void MainWindow::applyGeometry()
 {
-    setFixedSize(int(665 * windowScale), int(517 * windowScale));
-    const QSize size(roundHalfUp(665 * windowScale), roundHalfUp(517 * windowScale));
+    using namespace windowLayout;
+    setFixedSize(int(windowSize.width() * windowScale), int(windowSize.height() * windowScale));
+    const QSize size(roundHalfUp(windowSize.width() * windowScale), roundHalfUp(windowSize.height() * windowScale));
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
                                     QGuiApplication::primaryScreen()->geometry()));
-    move(pos() + QPoint(0, roundHalfUp(50 * windowScale)));
+    move(pos() + QPoint(0, roundHalfUp(downwardShift * windowScale)));
 
-    const QRect buttonRect(int(207 * windowScale), int(417 * windowScale), int(250 * windowScale),
-                           int(40 * windowScale));
+    const QRect buttonRect(int(installButtonRect.x() * windowScale), int(installButtonRect.y() * windowScale),
+                           int(installButtonRect.width() * windowScale), int(installButtonRect.height() * windowScale));
     if (button)
         button->setGeometry(buttonRect);
     if (bar) {

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+QPointer<LogWindow> logWindow;
+
 namespace {
 
 // A message with its own copy of the context, which is valid only during the logging call.

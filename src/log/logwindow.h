@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtGlobal>
 
 #include <memory>
@@ -34,3 +35,7 @@ private:
 
     std::unique_ptr<LogWindowDialog> logDialog;
 };
+
+// The process's log window, which the message handler relays to; null before start-up has
+// made it and once it is gone.
+extern QPointer<LogWindow> logWindow;

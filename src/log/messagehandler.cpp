@@ -1,6 +1,5 @@
 #include "log/messagehandler.h"
 
-#include "app/appstate.h"
 #include "log/logwindow.h"
 
 void logWindowMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)

@@ -1,6 +1,6 @@
 #include "testgui.h"
 
-#include "app/appconfig.h"
+#include "gui/appconfig.h"
 #include "device/deviceinfo.h"
 #include "flow/sm_b.h"
 #include "gui/flowwindowconnections.h"

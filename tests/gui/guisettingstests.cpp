@@ -1,6 +1,6 @@
 #include "testgui.h"
 
-#include "app/workfiles.h"
+#include "base/textfile.h"
 #include "gui/guisettings.h"
 
 #include "messagecapture.h"

@@ -1,4 +1,4 @@
-#include "app/appconfig.h"
+#include "gui/appconfig.h"
 #include "gui/guisettings.h"
 #include "gui/mainwindow.h"
 

@@ -1,4 +1,3 @@
-#include "app/appstate.h"
 #include "log/logwindow.h"
 #include "log/messagehandler.h"
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+// What the main window is built from: the layout and the carried firmware's type and revision.
 struct AppConfig
 {
     GuiSettings gui;

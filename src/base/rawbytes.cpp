@@ -1,4 +1,4 @@
-#include "app/rawbytes.h"
+#include "base/rawbytes.h"
 
 #include <QFile>
 
