@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then either starts the tool or runs every test.
 #   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
+#   tools/dev.sh test-quick            build and run the unit tests only (in-process, seconds)
 #   tools/dev.sh test                  build everything and run the whole test suite: the Linux
 #                                      tests, then the Windows tests (test-windows below)
 #   tools/dev.sh package               build the Debian package build/kelvora-upgrade-tool_*.deb
@@ -148,6 +149,12 @@ test)
     run_tests
     test_windows
     ;;
+test-quick)
+    install_missing_packages
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build" -j "$jobs" --target unit_tests
+    (cd "$build" && ctest --output-on-failure -L unit)
+    ;;
 package)
     install_missing_packages
     configure_and_build "$build"
@@ -162,7 +169,7 @@ test-windows)
     test_windows
     ;;
 *)
-    echo "usage: $0 run [options] | test | package | windows | test-windows" >&2
+    echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows" >&2
     exit 64
     ;;
 esac

@@ -1,69 +1,19 @@
 #include "dfu/dfulist.h"
 
-#include "dfutestsupport.h"
+#include "dfulistingtexts.h"
 #include "messagecapture.h"
 
 #include <QtTest>
-
-#include <memory>
-#include <optional>
-
-namespace {
-
-const char *const banner = "dfu-util 0.11\n\n"
-                           "Copyright 2005-2009 Weston Schmidt, Harald Welte and OpenMoko Inc.\n"
-                           "Copyright 2010-2021 Tormod Volden and Stefan Schmidt\n"
-                           "This program is Free Software and has ABSOLUTELY NO WARRANTY\n"
-                           "Please report bugs to http://sourceforge.net/p/dfu-util/tickets/\n\n";
-
-const char *const altNames[] = {
-    "@Internal Flash  /0x08000000/04*016Kg,01*064Kg,07*128Kg",
-    "@Option Bytes  /0x1FFFC000/01*016 e",
-    "@OTP Memory /0x1FFF7800/01*512 e,01*016 e",
-    "@Device Feature/0xFFFF0000/01*004 e",
-};
-
-QString listLine(const QString &serialField, int alt, const QString &head = QStringLiteral("Found DFU: [0483:df11] ver=2200"))
-{
-    return QStringLiteral("%1, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=%2, name=\"%3\", %4\n")
-        .arg(head)
-        .arg(alt)
-        .arg(QLatin1String(altNames[alt % 4]), serialField);
-}
-
-// The lines dfu-util prints for one bootloader: alternate settings from the highest down.
-QString device(const QString &serial, int lines = 4)
-{
-    QString text;
-    for (int alt = lines - 1; alt >= 0; --alt)
-        text += listLine(QStringLiteral("serial=\"%1\"").arg(serial), alt);
-    return text;
-}
-
-// Standard error of dfu-util 0.11 -l with the emulated bootloader's no-access switch, and
-// with a second bootloader beside it.
-const char *const noAccess = "dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\n";
-const char *const secondNoAccess = "dfu-util: Cannot open DFU device 0483:df11 found on devnum 8 (LIBUSB_ERROR_ACCESS)\n";
-
-} // namespace
 
 class DfuListTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init() { guard.emplace(); }
-    void cleanup() { guard.reset(); }
-
     void parse_data();
     void parse();
     void parseStandardError_data();
     void parseStandardError();
-    void listDevices_data();
-    void listDevices();
-
-private:
-    std::optional<DfuSettingsGuard> guard;
 };
 
 void DfuListTest::parse_data()
@@ -211,58 +161,6 @@ void DfuListTest::parseStandardError()
     QCOMPARE(capture.texts(), QStringList());
 }
 
-void DfuListTest::listDevices_data()
-{
-    QTest::addColumn<QStringList>("fixed");
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QStringList>("serials");
-    QTest::addColumn<int>("result");
-    QTest::addColumn<QStringList>("inaccessible");
-    QTest::addColumn<int>("deviceCount");
-
-    const QString a = QStringLiteral("377936813435");
-    const QString b = QStringLiteral("3679368A3235");
-    const QStringList none;
-    QTest::addRow("one bootloader") << QStringList{"print", device(a), "0"} << 0 << QStringList{a}
-                                    << int(one_dfu_device) << none << 1;
-    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0;
-    QTest::addRow("two bootloaders") << QStringList{"print", device(a) + device(b), "0"} << 1 << QStringList{a, b}
-                                     << int(multiple_dfu_devices) << none << 2;
-    QTest::addRow("incomplete bootloader keeps its serial") << QStringList{"print", device(a, 3), "0"} << 1
-                                                            << QStringList{a} << int(invalid_dfu_device) << none << 1;
-    QTest::addRow("inaccessible bootloader") << QStringList{"print", banner, "0", noAccess} << 1 << none
-                                             << int(inaccessible_dfu_device)
-                                             << QStringList{QString(noAccess).trimmed()} << 1;
-    QTest::addRow("inaccessible beside an accessible one")
-        << QStringList{"print", device(b), "0", noAccess} << 1 << QStringList{b} << int(multiple_dfu_devices)
-        << QStringList{QString(noAccess).trimmed()} << 2;
-    QTest::addRow("failed run is not parsed") << QStringList{"print", device(a), "74", noAccess} << 1 << none
-                                              << int(no_dfu_device) << none << 0;
-    QTest::addRow("crash") << QStringList{"crash"} << 1 << none << int(no_dfu_device) << none << 0;
-}
-
-void DfuListTest::listDevices()
-{
-    QFETCH(QStringList, fixed);
-    QFETCH(int, status);
-    QFETCH(QStringList, serials);
-    QFETCH(int, result);
-    QFETCH(QStringList, inaccessible);
-    QFETCH(int, deviceCount);
-
-    useFixture(List, fixed);
-    MessageCapture capture;
-    const DfuDeviceList list = listDfuDevices();
-    QCOMPARE(list.status, status);
-    QCOMPARE(list.serials, serials);
-    QCOMPARE(int(list.result), result);
-    QCOMPARE(list.inaccessible, inaccessible);
-    QCOMPARE(list.deviceCount, deviceCount);
-}
-
-std::unique_ptr<QObject> makeDfuListTest()
-{
-    return std::make_unique<DfuListTest>();
-}
+QTEST_GUILESS_MAIN(DfuListTest)
 
 #include "dfulisttest.moc"

@@ -1,10 +1,13 @@
-#include "app/platform.h"
 #include "app/workfiles.h"
+#include "base/platform.h"
+#include "base/textfile.h"
 #include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
 #include "dfu/filecompare.h"
 #include "dfu/simulator.h"
 
+#include "dfufixture.h"
+#include "dfulistingtexts.h"
 #include "dfutestsupport.h"
 #include "messagecapture.h"
 
@@ -57,6 +60,8 @@ private slots:
     void verify();
     void commandLines_data();
     void commandLines();
+    void listDevices_data();
+    void listDevices();
     void firmwareInfo_data();
     void firmwareInfo();
     void executionTest_data();
@@ -238,6 +243,55 @@ void DfuOperationsTest::commandLines()
     QCOMPARE(readTextFile(record), arguments.join('\n') + '\n');
 }
 
+void DfuOperationsTest::listDevices_data()
+{
+    QTest::addColumn<QStringList>("fixed");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("serials");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("inaccessible");
+    QTest::addColumn<int>("deviceCount");
+
+    const QString a = QStringLiteral("377936813435");
+    const QString b = QStringLiteral("3679368A3235");
+    const QStringList none;
+    QTest::addRow("one bootloader") << QStringList{"print", device(a), "0"} << 0 << QStringList{a}
+                                    << int(one_dfu_device) << none << 1;
+    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0;
+    QTest::addRow("two bootloaders") << QStringList{"print", device(a) + device(b), "0"} << 1 << QStringList{a, b}
+                                     << int(multiple_dfu_devices) << none << 2;
+    QTest::addRow("incomplete bootloader keeps its serial") << QStringList{"print", device(a, 3), "0"} << 1
+                                                            << QStringList{a} << int(invalid_dfu_device) << none << 1;
+    QTest::addRow("inaccessible bootloader") << QStringList{"print", banner, "0", noAccess} << 1 << none
+                                             << int(inaccessible_dfu_device)
+                                             << QStringList{QString(noAccess).trimmed()} << 1;
+    QTest::addRow("inaccessible beside an accessible one")
+        << QStringList{"print", device(b), "0", noAccess} << 1 << QStringList{b} << int(multiple_dfu_devices)
+        << QStringList{QString(noAccess).trimmed()} << 2;
+    QTest::addRow("failed run is not parsed") << QStringList{"print", device(a), "74", noAccess} << 1 << none
+                                              << int(no_dfu_device) << none << 0;
+    QTest::addRow("crash") << QStringList{"crash"} << 1 << none << int(no_dfu_device) << none << 0;
+}
+
+void DfuOperationsTest::listDevices()
+{
+    QFETCH(QStringList, fixed);
+    QFETCH(int, status);
+    QFETCH(QStringList, serials);
+    QFETCH(int, result);
+    QFETCH(QStringList, inaccessible);
+    QFETCH(int, deviceCount);
+
+    useFixture(List, fixed);
+    MessageCapture capture;
+    const DfuDeviceList list = listDfuDevices();
+    QCOMPARE(list.status, status);
+    QCOMPARE(list.serials, serials);
+    QCOMPARE(int(list.result), result);
+    QCOMPARE(list.inaccessible, inaccessible);
+    QCOMPARE(list.deviceCount, deviceCount);
+}
+
 void DfuOperationsTest::firmwareInfo_data()
 {
     QTest::addColumn<QByteArray>("flash");   // null: the upload writes nothing
@@ -378,9 +432,6 @@ void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
     QVERIFY(QString(result.output).remove(QLatin1Char('\r')).startsWith(expectedDfuUtilVersionText()));
 }
 
-std::unique_ptr<QObject> makeDfuOperationsTest()
-{
-    return std::make_unique<DfuOperationsTest>();
-}
+QTEST_GUILESS_MAIN(DfuOperationsTest)
 
 #include "dfuoperationstest.moc"

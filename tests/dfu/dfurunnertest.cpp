@@ -1,5 +1,6 @@
 #include "dfu/processlaunch.h"
 
+#include "dfufixture.h"
 #include "dfutestsupport.h"
 #include "messagecapture.h"
 
@@ -430,9 +431,6 @@ void DfuRunnerTest::outputIsCapped()
     QVERIFY2(lines.first().endsWith(QStringLiteral("\" ") + cutReport), qPrintable(lines.first().right(200)));
 }
 
-std::unique_ptr<QObject> makeDfuRunnerTest()
-{
-    return std::make_unique<DfuRunnerTest>();
-}
+QTEST_GUILESS_MAIN(DfuRunnerTest)
 
 #include "dfurunnertest.moc"

@@ -110,9 +110,6 @@ void SimulatorTest::failedConfigurationIsReported()
                                          .arg(exitCode));
 }
 
-std::unique_ptr<QObject> makeSimulatorTest()
-{
-    return std::make_unique<SimulatorTest>();
-}
+QTEST_GUILESS_MAIN(SimulatorTest)
 
 #include "simulatortest.moc"

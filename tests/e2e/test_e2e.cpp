@@ -1,4 +1,5 @@
 #include "emulatorstate.h"
+#include "gui/windowlayout.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 
 namespace {
 
-// The install button's centre in window coordinates at 96 DPI (the X server runs at 96 DPI).
-const QPoint installButtonCentre(207 + 125, 417 + 20);
 
 const int startTimeoutMs = 30000;
 const int upgradeTimeoutMs = 120000;
@@ -153,7 +152,7 @@ int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcom
     int at = run.waitForLog(buttonEnabled, startTimeoutMs, from);
     if (at < 0 || !run.findWindow() || !run.screenshot(screenshotPrefix + "-1-upgrade-offered"))
         return -1;
-    if (!run.click(installButtonCentre))
+    if (!run.click(windowLayout::installButtonCentre))
         return -1;
     at = run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, at);
     at = run.waitForLog(upgrading, startTimeoutMs, qMax(at, 0));
@@ -311,7 +310,7 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0);
     QVERIFY(run.findWindow());
-    QVERIFY(run.click(installButtonCentre));
+    QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(upgrading, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     at = run.waitForLog(noDevice, upgradeTimeoutMs, at);
@@ -374,7 +373,7 @@ void TestEndToEnd::stopEndsAHangingRun()
         QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
                  qPrintable(run.log()));
         QVERIFY(run.findWindow());
-        QVERIFY(run.click(installButtonCentre));
+        QVERIFY(run.click(windowLayout::installButtonCentre));
     }
     QTRY_VERIFY_WITH_TIMEOUT(!hungPids(stateFolder).isEmpty(), upgradeTimeoutMs);
     if (stopPath != StopPath::Sigterm)

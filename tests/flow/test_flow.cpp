@@ -1,12 +1,9 @@
-#include "app/workfiles.h"
-#include "device/fwinfo.h"
-#include "dfu/filecompare.h"
 #include "flow/sm_b.h"
 #include "worker/sm_a.h"
 
+#include "flowstates.h"
 #include "messagecapture.h"
 #include "scriptedworker.h"
-#include "simulatorsession.h"
 #include "stdoutcapture.h"
 
 #include <QCoreApplication>
@@ -14,15 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString stateB1 = QStringLiteral("B1: No (DFU-SE) dev. conn.");
-const QString stateB2 = QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev.");
-const QString stateB3 = QStringLiteral("B3: Upgrading FW");
-const QString stateB4 = QStringLiteral("B4: Uploading and verifying FW");
-const QString stateB6 = QStringLiteral("B6: FW in dev. matches");
-const QString stateB7 = QStringLiteral("B7: FW in dev. differs");
-const QString stateB8 = QStringLiteral("B8: Invalid (DFU-SE) dev. conn.");
-const QString stateB9 = QStringLiteral("B9: Conn. to (DFU-SE) dev. with Empty OTP.");
 
 DeviceInfo deviceRecord(bool valid, int type, bool blank, const QString &revision)
 {
@@ -34,14 +22,6 @@ DeviceInfo deviceRecord(bool valid, int type, bool blank, const QString &revisio
     info.otp.blank = blank;
     info.FW_revision = revision;
     return info;
-}
-
-QString activeStates(const QStateMachine &machine)
-{
-    QStringList names;
-    for (const QAbstractState *state : machine.configuration())
-        names << state->objectName();
-    return names.join(QLatin1Char('|'));
 }
 
 QString quoted(const QString &text)
@@ -178,12 +158,8 @@ private slots:
     void transitions();
     void requestForAChangedDeviceIsDropped_data();
     void requestForAChangedDeviceIsDropped();
-    void wholeUpgrade_data();
-    void wholeUpgrade();
     void unusableDeviceIsShownInB1Only_data();
     void unusableDeviceIsShownInB1Only();
-    void unusableDeviceThenUsableOne_data();
-    void unusableDeviceThenUsableOne();
 };
 
 void TestFlow::startEntersB1()
@@ -380,65 +356,6 @@ void TestFlow::requestForAChangedDeviceIsDropped()
              deviceChanged);
 }
 
-void TestFlow::wholeUpgrade_data()
-{
-    QTest::addColumn<QString>("config");
-    QTest::addColumn<QStringList>("path");
-    QTest::addColumn<bool>("flashHoldsImage");
-
-    QTest::addRow("upgrade")
-        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true;
-    QTest::addRow("read-back differs")
-        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false;
-}
-
-// The worker and the machine together against the simulated device, wired the way the
-// program starts them, with the user's click as the only outside input.
-void TestFlow::wholeUpgrade()
-{
-    QFETCH(QString, config);
-    QFETCH(QStringList, path);
-    QFETCH(bool, flashHoldsImage);
-
-    if (!SimulatorSession::setUpProcess())
-        QSKIP("The simulator script or the carried firmware is missing");
-    SimulatorSession simulator;
-    QVERIFY(simulator.prepare(config));
-    const FW_Info &carried = desiredFwInfo();
-    QVERIFY(carried.valid);
-    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
-    worker.scanPauseMs = 20;
-    worker.pollPauseMs = 20;
-    SM_B machine(&worker, carried.product.type, carried.revision);
-    QStringList entered;
-    for (QState *state : machine.findChildren<QState *>())
-        connect(state, &QState::entered, state, [&entered, state] { entered << state->objectName(); });
-    QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
-    connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
-
-    // The guard lines are tested elsewhere; here they would only mix with the report.
-    bool offered = false;
-    bool ended = false;
-    capturedStdoutLines([&] {
-        machine.start();
-        offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
-        if (offered)
-            machine.do_download();
-        ended = offered && QTest::qWaitFor([&] { return activeStates(machine) == path.last(); }, 30000);
-    });
-    QVERIFY(offered);
-    QVERIFY2(ended, qPrintable(entered.join(QLatin1String(" -> "))));
-    machine.stop();
-    worker.requestStop();
-    QVERIFY(worker.wait(30000));
-
-    QCOMPARE(entered, path);
-    QCOMPARE(machine.connectedDevice.FW_revision, carried.revision);
-    QCOMPARE(simulator.flashStartsWith(workFilePath(FirmwareBin)), flashHoldsImage);
-    QCOMPARE(filesHaveSameContent(workFilePath(FirmwareBin), workFilePath(UploadedFw)), flashHoldsImage);
-    QCOMPARE(possible.count(), flashHoldsImage ? 1 : 2);
-}
-
 void TestFlow::unusableDeviceIsShownInB1Only_data()
 {
     QTest::addColumn<QString>("from");
@@ -485,55 +402,6 @@ void TestFlow::unusableDeviceIsShownInB1Only()
     QCOMPARE(activeStates(flow.machine), stateB1);
     QCOMPARE(impossible.count(), 1);
     QCOMPARE(manyDevices.count() + notAccessible.count(), inB1 ? 1 : 0);
-}
-
-void TestFlow::unusableDeviceThenUsableOne_data()
-{
-    QTest::addColumn<QString>("config");
-    QTest::addColumn<bool>("many");
-
-    QTest::addRow("not accessible") << "no_access" << false;
-    QTest::addRow("two devices") << "two_devices" << true;
-}
-
-// The worker thread and the machine together: the report reaches the machine in B1,
-// and once a single usable device is connected the upgrade is offered as usual.
-void TestFlow::unusableDeviceThenUsableOne()
-{
-    QFETCH(QString, config);
-    QFETCH(bool, many);
-
-    if (!SimulatorSession::setUpProcess())
-        QSKIP("The simulator script or the carried firmware is missing");
-    SimulatorSession simulator;
-    QVERIFY(simulator.prepare(config));
-    const FW_Info &carried = desiredFwInfo();
-    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
-    worker.scanPauseMs = 20;
-    worker.pollPauseMs = 20;
-    SM_B machine(&worker, carried.product.type, carried.revision);
-    QSignalSpy reported(&machine, many ? &SM_B::sig_ManyDevices : &SM_B::sig_DeviceNotAccessible);
-    QSignalSpy impossible(&machine, &SM_B::sig_UpgradeImpossible);
-    QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
-    connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
-
-    bool offered = false;
-    capturedStdoutLines([&] {
-        machine.start();
-        if (!QTest::qWaitFor([&] { return reported.count() == 1; }, 30000))
-            return;
-        simulator.prepare(QStringLiteral("old_firmware"));
-        offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
-    });
-    machine.stop();
-    worker.requestStop();
-    QVERIFY(worker.wait(30000));
-
-    QCOMPARE(reported.count(), 1);
-    QVERIFY(offered);
-    // On start, then when the unusable device went.
-    QCOMPARE(impossible.count(), 2);
-    QCOMPARE(possible.count(), 1);
 }
 
 QTEST_MAIN(TestFlow)

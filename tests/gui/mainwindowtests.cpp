@@ -1,7 +1,7 @@
 #include "testgui.h"
 
-#include "app/appconfig.h"
-#include "app/platform.h"
+#include "gui/appconfig.h"
+#include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "gui/circle.h"
 #include "gui/guisettings.h"
@@ -12,7 +12,6 @@
 #include "messagecapture.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
@@ -462,43 +461,4 @@ void TestGui::reactionsWithoutStatusLabel()
     window.showManyDevices();
     window.showNoDevice();
     QVERIFY(window.progressBar()->isHidden());
-}
-
-void TestGui::missingStatusTextStopsTheProgram_data()
-{
-    QTest::addColumn<QString>("layout");
-    QTest::addColumn<bool>("stops");
-
-    QTest::addRow("no such label") << R"({"labels": [{"id": "status_devConn", "text": "x"}]})" << true;
-    QTest::addRow("empty text") << R"({"labels": [{"id": "status_noDev", "text": ""}]})" << true;
-    QTest::addRow("first of two is empty") << R"({"labels": [{"id": "status_noDev"}, {"id": "status_noDev",
-                                               "text": "x"}]})"
-                                           << true;
-    QTest::addRow("not JSON") << "status_noDev: x" << true;
-    QTest::addRow("present") << R"({"labels": [{"id": "status_noDev", "text": "x"}]})" << false;
-    QTest::addRow("present, not created") << R"({"labels": [{"id": "status_noDev", "text": "x", "create": false}]})"
-                                          << false;
-}
-
-void TestGui::missingStatusTextStopsTheProgram()
-{
-    QFETCH(QString, layout);
-    QFETCH(bool, stops);
-
-    // The fixture inherits the test's platform (offscreen under ctest). On Windows Qt's own
-    // message handler, which reports the fatal message, writes to standard error only when
-    // the program has a console or is asked to.
-    QProcess fixture;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_FORCE_STDERR_LOGGING"), QStringLiteral("1"));
-    fixture.setProcessEnvironment(environment);
-    fixture.start(QStringLiteral(MAIN_WINDOW_FIXTURE), {layout});
-    QVERIFY(fixture.waitForFinished());
-
-    const QByteArray output = fixture.readAllStandardError();
-    const QByteArray message("No message with id 'status_noDev' found, aborting");
-    QCOMPARE(fixture.exitStatus(), stops ? QProcess::CrashExit : QProcess::NormalExit);
-    QVERIFY2(output.contains(message) == stops, output.constData());
-    if (!stops)
-        QCOMPARE(fixture.exitCode(), 0);
 }

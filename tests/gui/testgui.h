@@ -48,8 +48,6 @@ private slots:
     void statusReactions_data();
     void statusReactions();
     void reactionsWithoutStatusLabel();
-    void missingStatusTextStopsTheProgram_data();
-    void missingStatusTextStopsTheProgram();
 
     void flowDrivesWindow_data();
     void flowDrivesWindow();

@@ -2,12 +2,10 @@
 
 #include "standarderrorcapture.h"
 
-#include "app/appstate.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
 
-#include <QProcess>
 #include <QTextBrowser>
 #include <QThread>
 #include <QtTest>
@@ -26,25 +24,6 @@ const char *pointerOrNull(const QByteArray &text)
 QStringList viewLines(const LogWindow &window)
 {
     return window.dialog()->textView()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// How a finished process ended, as one comparable text: "crash" or "exit code N".
-QString processEnding(const QProcess &process)
-{
-    if (process.exitStatus() == QProcess::CrashExit)
-        return QStringLiteral("crash");
-    return QStringLiteral("exit code %1").arg(process.exitCode());
-}
-
-// The ending abort() gives a process: SIGABRT on Unix, while on Windows the C runtime
-// ends the process itself with exit code 3, which Qt cannot tell from a normal exit.
-QString abortEnding()
-{
-#ifdef Q_OS_WIN
-    return QStringLiteral("exit code 3");
-#else
-    return QStringLiteral("crash");
-#endif
 }
 
 } // namespace
@@ -133,36 +112,6 @@ void TestLog::unknownMessageTypeWritesNothing()
 
     QCOMPARE(standardError.finish(), QByteArray());
     QCOMPARE(window.dialog()->textView()->toPlainText(), QString());
-}
-
-void TestLog::fatalMessageAborts_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("standardError");
-
-    QTest::addRow("GUI thread") << QStringList() << QByteArray("Fatal: it broke ((null):0, (null))\n");
-    QTest::addRow("worker thread") << QStringList{"worker"}
-                                   << QByteArray("Fatal: it broke on a worker ((null):0, (null))\n");
-}
-
-void TestLog::fatalMessageAborts()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, standardError);
-
-    // The fixture inherits the test's platform (offscreen under ctest).
-    QProcess fixture;
-    fixture.start(QStringLiteral(FATAL_MESSAGE_FIXTURE), arguments);
-    QVERIFY(fixture.waitForFinished());
-
-    QCOMPARE(processEnding(fixture), abortEnding());
-    QByteArray output = fixture.readAllStandardError();
-#ifdef Q_OS_WIN
-    // Windows' C runtime writes standard error in text mode: lines end with CR LF.
-    output.replace("\r\n", "\n");
-#endif
-    QVERIFY2(output.endsWith(standardError), output.constData());
-    QCOMPARE(output.count("it broke"), 1);
 }
 
 void TestLog::workerThreadMessagesArriveInOrder()

@@ -12,8 +12,6 @@ private slots:
     void messageForms_data();
     void messageForms();
     void unknownMessageTypeWritesNothing();
-    void fatalMessageAborts_data();
-    void fatalMessageAborts();
     void workerThreadMessagesArriveInOrder();
     void defaultHandlerRelaysNothing();
     void messagesWithoutLogWindowAreDropped();

@@ -334,9 +334,6 @@ void SimulatorScriptTest::unknownConfigurationKeepsTheDevice()
     QCOMPARE(readFirmwareInfoFromDevice().revision, QStringLiteral("D3"));
 }
 
-std::unique_ptr<QObject> makeSimulatorScriptTest()
-{
-    return std::make_unique<SimulatorScriptTest>();
-}
+QTEST_GUILESS_MAIN(SimulatorScriptTest)
 
 #include "simulatorscripttest.moc"

@@ -19,7 +19,8 @@ export WINEDEBUG=-all
 # Nothing here needs .NET or a browser engine; without these Wine would offer to install them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-test_programs=(device/test_device dfu/test_dfu gui/test_gui log/test_log flow/test_flow)
+# The test programs of the Windows build, as CMake lists them.
+mapfile -t test_programs <"$build/tests/windows-test-programs.txt"
 window_title="Kelvora Firmware Upgrade Tool"
 failed=()
 
@@ -56,16 +57,15 @@ run_test_program() {
     name=$(basename "$1")
     local folder
     folder=$(dirname "$program")
-    rm -f "$folder/$name-result"*.txt
+    rm -f "$folder/$name-result.txt"
     echo "=== $name (Wine)"
     (cd "$folder" && WINEQT_QPA_PLATFORM=offscreen WINEPATH="$dll_path" \
         WINEQT_PLUGIN_PATH="$(windows_path "$deps/qt/plugins")" WINEQT_QPA_FONTDIR="$font_dir" \
         wine "$program" -o "$name-result.txt,txt" >/dev/null 2>&1)
     local failures=$?
-    # A program with several test classes writes one file per class (test_dfu).
-    local results=("$folder/$name-result"*.txt)
-    if [ -f "${results[0]}" ]; then
-        cat "${results[@]}" | tr -d '\r'
+    local results="$folder/$name-result.txt"
+    if [ -f "$results" ]; then
+        tr -d '\r' <"$results"
     else
         echo "$name wrote no result file"
         [ "$failures" -ne 0 ] || failures=1
