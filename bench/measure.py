@@ -4,6 +4,7 @@ and prints medians and ratios as a Markdown table. Started by run.sh inside an X
 
 import argparse
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -14,8 +15,21 @@ import threading
 import time
 
 TOOL_TITLE = "Kelvora Firmware Upgrade Tool"
-# The install button's centre in window coordinates at 96 DPI.
-INSTALL_BUTTON = (207 + 125, 417 + 20)
+
+
+def install_button_centre():
+    """The install button's centre in window coordinates at 96 DPI, from the window's layout
+    figures in the program's source."""
+    layout = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "gui", "windowlayout.h")
+    with open(layout, encoding="utf-8") as header:
+        match = re.search(r"installButtonRect\((\d+), (\d+), (\d+), (\d+)\)", header.read())
+    if not match:
+        raise SystemExit(f"no installButtonRect in {layout}")
+    x, y, width, height = map(int, match.groups())
+    return (x + width // 2, y + height // 2)
+
+
+INSTALL_BUTTON = install_button_centre()
 TICKS_PER_S = os.sysconf("SC_CLK_TCK")
 TIMEOUT_S = 180
 BARE = "bare Qt window"
