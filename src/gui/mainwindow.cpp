@@ -289,12 +289,14 @@ DownloadStopQuestion *MainWindow::stopQuestion() const
 }
 
 // The cut is asked for before the stop that follows, so that the worker's stop finds the
-// write already ending; the window shows at once what the cut leaves behind.
+// write already ending; the window shows at once what the cut leaves behind. Nothing can
+// be installed once the flow has stopped.
 void MainWindow::stopDownloadAsAgreed()
 {
     downloadRunning = false;
     emit downloadStopConfirmed();
     showUpgradeInterrupted();
+    disableDownload();
     if (stopAsked == StopAsked::Quit) {
         emit finished();
     } else {

@@ -566,7 +566,7 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
         << -1 << QStringLiteral("STM32FxSTM32")
         << infoLine(QStringLiteral(
                "DFU device found but its serial number is not usable: \"Found DFU: [0483:df11] ver=2200, devnum=7, "
-               "cfg=1, intf=0, path=\\\"1-1\\\", alt=3, name=\\\"@Device Feature/0xFFFF0000/01*004 e\\\", "
+               "cfg=1, intf=0, path=\\\"1-2\\\", alt=3, name=\\\"@Device Feature/0xFFFF0000/01*004 e\\\", "
                "serial=\\\"STM32FxSTM32\\\"\""))
         << QStringLiteral("Debug: \"SM_B: /sig_DeviceUnidentified\"");
 }
@@ -715,7 +715,11 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY(run.findWindow());
         QTest::qWait(3000);
         QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-2-stopped").arg(dataTagAsName())));
-        finish(run);
+        // The log window's handler went with the quit key: the last lines are plain.
+        QVERIFY2(run.terminate(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
+        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
     }
     const QString after = run.log().mid(at);
     for (const QString &never : {verifying, matches, differs, upgradeOffered,

@@ -249,6 +249,7 @@ void TestGui::stopQuestion()
     if (stopped) {
         QCOMPARE(window.statusLabel()->text(), QStringLiteral("interrupted"));
         QVERIFY(window.progressBar()->isHidden());
+        QVERIFY(!window.installButton()->isEnabled());
     } else if (answer != QLatin1String("download ends")) {
         QCOMPARE(window.statusLabel()->text(), QStringLiteral("Rexa-8 or Rexa-8 Plus runs D2"));
         QVERIFY(window.progressBar()->isVisible());
