@@ -12,7 +12,7 @@ DownloadStopQuestion::DownloadStopQuestion(QWidget *window)
 
 void DownloadStopQuestion::ask()
 {
-    if (shown)
+    if (isShown())
         return;
     qInfo() << "Asking whether to stop the running upgrade";
     auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Upgrade in progress"),
@@ -34,15 +34,16 @@ void DownloadStopQuestion::ask()
 
 void DownloadStopQuestion::withdraw()
 {
-    if (!shown)
+    if (!isShown())
         return;
     qInfo() << "The upgrade ended while asking whether to stop it";
     shown->close();
 }
 
+// An answered box closes at once but is deleted later.
 bool DownloadStopQuestion::isShown() const
 {
-    return shown;
+    return shown && shown->isVisible();
 }
 
 QMessageBox *DownloadStopQuestion::box() const
