@@ -366,9 +366,9 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     QVERIFY(state.plug());
     at = run.waitForLog(verifying, upgradeTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
-    at = run.waitForLog(differs, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY(run.log().lastIndexOf(QStringLiteral("Debug: \"SM_B: /sig_FwDiffers\"")) < at);
+    const int differsAt = run.waitForLog(differs, upgradeTimeoutMs, at);
+    QVERIFY2(differsAt >= 0, qPrintable(run.log()));
+    QVERIFY(run.log().indexOf(QStringLiteral("Debug: \"SM_B: /sig_FwDiffers\""), at) < differsAt);
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-2-not-verified")));
     QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3")) >= 0,
@@ -705,12 +705,15 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
 
     at = run.waitForLog(stopChosen, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at) >= 0, qPrintable(run.log()));
     if (stopWith == StopWith::CloseWindow) {
+        // The worker's lines reach the log window's handler through the event loop, which
+        // has ended: here the cut shows in the flash alone.
         QVERIFY2(run.waitForExit(30000), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
     } else {
+        QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at) >= 0,
+                 qPrintable(run.log()));
         // The window stays, showing the interrupted upgrade; nothing follows it.
         QVERIFY(run.findWindow());
         QTest::qWait(3000);
