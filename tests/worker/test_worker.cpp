@@ -696,7 +696,8 @@ void TestWorker::downloadIsCutOnlyWhenAgreed()
     QCOMPARE(log.texts(QtInfoMsg).filter(QStringLiteral("Run stopped on request:")).size(), int(cut));
     QVERIFY(!w.sm->isDownloading());
     downloads.release();
-    QCOMPARE(readFirmwareInfoFromDevice().revision, revisionAfter);
+    // A written device restarts and is away for a moment.
+    QTRY_COMPARE_WITH_TIMEOUT(readFirmwareInfoFromDevice().revision, revisionAfter, patienceMs);
 }
 
 void TestWorker::verify_data()
