@@ -13,6 +13,8 @@
 #include <QState>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 const QString stateB1 = QStringLiteral("B1: No (DFU-SE) dev. conn.");
@@ -66,6 +68,8 @@ QStringList entryLines(const QString &state)
         return {signalLine("UpgradeImpossible"), enteredLine(stateB1)};
     if (state == stateB2)
         return {signalLine("UpgradePossible"), signalLine("DifferingRevision"), enteredLine(stateB2)};
+    if (state == stateB3)
+        return {signalLine("DownloadStarted"), enteredLine(stateB3)};
     if (state == stateB4)
         return {signalLine("UploadingVerifying"), enteredLine(stateB4)};
     if (state == stateB6)
@@ -162,9 +166,38 @@ struct Flow
     SM_B machine;
 };
 
+enum class Report { NotAccessible, ManyDevices, Unidentified, NotAnswering };
+
+// What the worker says about a device it cannot use, and what the machine passes on.
+struct ReportedDevice
+{
+    void (SM_B::*shown)();
+    const char *line;
+};
+
+ReportedDevice emitReport(ScriptedWorker &worker, Report report)
+{
+    switch (report) {
+    case Report::NotAccessible:
+        emit worker.sig_DevNotAccessible(QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
+        return {&SM_B::sig_DeviceNotAccessible, "DeviceNotAccessible"};
+    case Report::ManyDevices:
+        emit worker.sig_ManyDevConn(2);
+        return {&SM_B::sig_ManyDevices, "ManyDevices"};
+    case Report::Unidentified:
+        emit worker.sig_DevUnidentified(QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
+        return {&SM_B::sig_DeviceUnidentified, "DeviceUnidentified"};
+    case Report::NotAnswering:
+        emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
+        return {&SM_B::sig_DeviceNotAnswering, "DeviceNotAnswering"};
+    }
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Event)
+Q_DECLARE_METATYPE(Report)
 
 class TestFlow : public QObject
 {
@@ -182,6 +215,8 @@ private slots:
     void wholeUpgrade();
     void unusableDeviceIsShownInB1Only_data();
     void unusableDeviceIsShownInB1Only();
+    void downloadFailureIsShownInB3Only_data();
+    void downloadFailureIsShownInB3Only();
     void unusableDeviceThenUsableOne_data();
     void unusableDeviceThenUsableOne();
 };
@@ -339,6 +374,8 @@ void TestFlow::transitions()
     QStringList expected;
     if (event == Event::DoDownload)
         expected << signalLine("DoDownload");
+    if (moved && from == stateB3)
+        expected << signalLine("DownloadEnded");
     if (moved)
         expected << entryLines(target);
     QCOMPARE(log.texts(), expected);
@@ -385,11 +422,15 @@ void TestFlow::wholeUpgrade_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<bool>("flashHoldsImage");
+    QTest::addColumn<int>("interruptions");
 
     QTest::addRow("upgrade")
-        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true;
+        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true << 0;
     QTest::addRow("read-back differs")
-        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false;
+        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false << 0;
+    // The device keeps its old firmware and is offered the upgrade again.
+    QTest::addRow("download fails")
+        << "download_fails" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB2} << false << 1;
 }
 
 // The worker and the machine together against the simulated device, wired the way the
@@ -399,6 +440,7 @@ void TestFlow::wholeUpgrade()
     QFETCH(QString, config);
     QFETCH(QStringList, path);
     QFETCH(bool, flashHoldsImage);
+    QFETCH(int, interruptions);
 
     if (!SimulatorSession::setUpProcess())
         QSKIP("The simulator script or the carried firmware is missing");
@@ -414,6 +456,7 @@ void TestFlow::wholeUpgrade()
     for (QState *state : machine.findChildren<QState *>())
         connect(state, &QState::entered, state, [&entered, state] { entered << state->objectName(); });
     QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
+    QSignalSpy interrupted(&machine, &SM_B::sig_UpgradeInterrupted);
     connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
 
     // The guard lines are tested elsewhere; here they would only mix with the report.
@@ -424,7 +467,7 @@ void TestFlow::wholeUpgrade()
         offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
         if (offered)
             machine.do_download();
-        ended = offered && QTest::qWaitFor([&] { return activeStates(machine) == path.last(); }, 30000);
+        ended = offered && QTest::qWaitFor([&] { return entered.size() == path.size(); }, 30000);
     });
     QVERIFY(offered);
     QVERIFY2(ended, qPrintable(entered.join(QLatin1String(" -> "))));
@@ -433,20 +476,24 @@ void TestFlow::wholeUpgrade()
     QVERIFY(worker.wait(30000));
 
     QCOMPARE(entered, path);
-    QCOMPARE(machine.connectedDevice.FW_revision, carried.revision);
+    QCOMPARE(machine.connectedDevice.FW_revision == carried.revision, interruptions == 0);
     QCOMPARE(simulator.flashStartsWith(workFilePath(FirmwareBin)), flashHoldsImage);
     QCOMPARE(filesHaveSameContent(workFilePath(FirmwareBin), workFilePath(UploadedFw)), flashHoldsImage);
     QCOMPARE(possible.count(), flashHoldsImage ? 1 : 2);
+    QCOMPARE(interrupted.count(), interruptions);
 }
 
 void TestFlow::unusableDeviceIsShownInB1Only_data()
 {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<bool>("many");
+    QTest::addColumn<Report>("report");
 
     for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
-        QTest::addRow("not accessible in %s", qPrintable(from.left(2))) << from << false;
-        QTest::addRow("many devices in %s", qPrintable(from.left(2))) << from << true;
+        const QByteArray state = from.left(2).toLatin1();
+        QTest::addRow("not accessible in %s", state.constData()) << from << Report::NotAccessible;
+        QTest::addRow("many devices in %s", state.constData()) << from << Report::ManyDevices;
+        QTest::addRow("unidentified in %s", state.constData()) << from << Report::Unidentified;
+        QTest::addRow("not answering in %s", state.constData()) << from << Report::NotAnswering;
     }
 }
 
@@ -456,52 +503,86 @@ void TestFlow::unusableDeviceIsShownInB1Only_data()
 void TestFlow::unusableDeviceIsShownInB1Only()
 {
     QFETCH(QString, from);
-    QFETCH(bool, many);
+    QFETCH(Report, report);
 
     Flow flow;
     flow.machine.addDebugConnections();
     QVERIFY(flow.start());
     flow.driveTo(from);
-    QSignalSpy notAccessible(&flow.machine, &SM_B::sig_DeviceNotAccessible);
-    QSignalSpy manyDevices(&flow.machine, &SM_B::sig_ManyDevices);
     QSignalSpy impossible(&flow.machine, &SM_B::sig_UpgradeImpossible);
+    QList<std::shared_ptr<QSignalSpy>> shown;
+    for (auto signal : {&SM_B::sig_DeviceNotAccessible, &SM_B::sig_ManyDevices, &SM_B::sig_DeviceUnidentified,
+                        &SM_B::sig_DeviceNotAnswering})
+        shown << std::make_shared<QSignalSpy>(&flow.machine, signal);
     MessageCapture log;
 
-    if (many)
-        emit flow.worker.sig_ManyDevConn(2);
-    else
-        emit flow.worker.sig_DevNotAccessible(QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
+    const ReportedDevice reported = emitReport(flow.worker, report);
     settle();
 
     const bool inB1 = from == stateB1;
     QCOMPARE(activeStates(flow.machine), from);
-    QCOMPARE(manyDevices.count(), inB1 && many ? 1 : 0);
-    QCOMPARE(notAccessible.count(), inB1 && !many ? 1 : 0);
+    const auto shownCount = [&shown] {
+        int count = 0;
+        for (const auto &spy : shown)
+            count += spy->count();
+        return count;
+    };
+    QCOMPARE(shownCount(), inB1 ? 1 : 0);
     QCOMPARE(impossible.count(), 0);
-    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(many ? "ManyDevices" : "DeviceNotAccessible")} : QStringList());
+    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(reported.line)} : QStringList());
 
     flow.send(Event::NoDevConn);
     flow.send(Event::NoDevConn);
     QCOMPARE(activeStates(flow.machine), stateB1);
     QCOMPARE(impossible.count(), 1);
-    QCOMPARE(manyDevices.count() + notAccessible.count(), inB1 ? 1 : 0);
+    QCOMPARE(shownCount(), inB1 ? 1 : 0);
+}
+
+void TestFlow::downloadFailureIsShownInB3Only_data()
+{
+    QTest::addColumn<QString>("from");
+
+    for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9})
+        QTest::addRow("%s", qPrintable(from.left(2))) << from;
+}
+
+// Only a download the machine asked for can be reported as interrupted; the state stays,
+// as the worker's new cycle follows.
+void TestFlow::downloadFailureIsShownInB3Only()
+{
+    QFETCH(QString, from);
+
+    Flow flow;
+    QVERIFY(flow.start());
+    flow.driveTo(from);
+    QSignalSpy interrupted(&flow.machine, &SM_B::sig_UpgradeInterrupted);
+
+    emit flow.worker.sig_FwDownloadFailed();
+    emit flow.worker.sig_FwDownloaded();
+    settle();
+
+    QCOMPARE(interrupted.count(), from == stateB3 ? 1 : 0);
+    QCOMPARE(activeStates(flow.machine), from);
 }
 
 void TestFlow::unusableDeviceThenUsableOne_data()
 {
     QTest::addColumn<QString>("config");
-    QTest::addColumn<bool>("many");
+    QTest::addColumn<Report>("report");
 
-    QTest::addRow("not accessible") << "no_access" << false;
-    QTest::addRow("two devices") << "two_devices" << true;
+    QTest::addRow("not accessible") << "no_access" << Report::NotAccessible;
+    QTest::addRow("two devices") << "two_devices" << Report::ManyDevices;
+    QTest::addRow("serial that is not hexadecimal") << "text_serial" << Report::Unidentified;
+    QTest::addRow("OTP read fails") << "otp_read_fails" << Report::NotAnswering;
 }
 
-// The worker thread and the machine together: the report reaches the machine in B1,
-// and once a single usable device is connected the upgrade is offered as usual.
+// The worker thread and the machine together: the report reaches the machine in B1, the
+// usual look comes back once the device is gone, and once a single usable device is
+// connected the upgrade is offered as usual.
 void TestFlow::unusableDeviceThenUsableOne()
 {
     QFETCH(QString, config);
-    QFETCH(bool, many);
+    QFETCH(Report, report);
 
     if (!SimulatorSession::setUpProcess())
         QSKIP("The simulator script or the carried firmware is missing");
@@ -512,16 +593,24 @@ void TestFlow::unusableDeviceThenUsableOne()
     worker.scanPauseMs = 20;
     worker.pollPauseMs = 20;
     SM_B machine(&worker, carried.product.type, carried.revision);
-    QSignalSpy reported(&machine, many ? &SM_B::sig_ManyDevices : &SM_B::sig_DeviceNotAccessible);
+    const QMap<Report, void (SM_B::*)()> signals_{{Report::NotAccessible, &SM_B::sig_DeviceNotAccessible},
+                                                  {Report::ManyDevices, &SM_B::sig_ManyDevices},
+                                                  {Report::Unidentified, &SM_B::sig_DeviceUnidentified},
+                                                  {Report::NotAnswering, &SM_B::sig_DeviceNotAnswering}};
+    QSignalSpy reported(&machine, signals_.value(report));
     QSignalSpy impossible(&machine, &SM_B::sig_UpgradeImpossible);
     QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
+    QSignalSpy downloads(&machine, &SM_B::sig_DownloadStarted);
     connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
 
     bool offered = false;
+    bool usualLookBack = false;
     capturedStdoutLines([&] {
         machine.start();
         if (!QTest::qWaitFor([&] { return reported.count() == 1; }, 30000))
             return;
+        simulator.prepare(QStringLiteral("none"));
+        usualLookBack = QTest::qWaitFor([&] { return impossible.count() == 2; }, 30000);
         simulator.prepare(QStringLiteral("old_firmware"));
         offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
     });
@@ -530,10 +619,12 @@ void TestFlow::unusableDeviceThenUsableOne()
     QVERIFY(worker.wait(30000));
 
     QCOMPARE(reported.count(), 1);
+    QVERIFY(usualLookBack);
     QVERIFY(offered);
     // On start, then when the unusable device went.
     QCOMPARE(impossible.count(), 2);
     QCOMPARE(possible.count(), 1);
+    QCOMPARE(downloads.count(), 0);
 }
 
 QTEST_MAIN(TestFlow)
