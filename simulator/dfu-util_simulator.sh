@@ -41,7 +41,7 @@ readonly ALT_NAMES=(
     "@Device Feature/0xFFFF0000/01*004 e"
 )
 readonly CONFIGS="none old_firmware current_firmware blank_otp other_product unknown_type \
-type_mismatch erased_flash two_devices incomplete_device no_access otp_read_fails download_fails verify_differs"
+type_mismatch erased_flash two_devices incomplete_device no_access otp_read_fails download_fails verify_differs text_serial"
 readonly FULL_BAR="========================="
 
 fast=0
@@ -305,7 +305,7 @@ prepare() {
         ;;
     two_devices) serials="377936813435 3679368A3235" ;;
     incomplete_device) lines=3 ;;
-    no_access | otp_read_fails | download_fails | verify_differs) faults=$name ;;
+    no_access | otp_read_fails | download_fails | verify_differs | text_serial) faults=$name ;;
     esac
     save_settings "$new" || exit 70
     previous=$(readlink -- "$ROOT/current" 2>/dev/null)
@@ -371,6 +371,8 @@ cmd_list() {
         return 0
     fi
     for serial in $serials; do
+        # What genuine STM32F4 bootloaders report instead of a hexadecimal serial.
+        has_fault text_serial && serial=STM32FxSTM32
         for ((a = lines - 1; a >= 0; a--)); do
             printf 'Found DFU: [0483:df11] ver=2200, devnum=%d, cfg=1, intf=0, path="1-%d", alt=%d, name="%s", serial="%s"\n' \
                 $((devnum + 2 * index)) $((2 + index)) "$a" "${ALT_NAMES[a]}" "$serial"

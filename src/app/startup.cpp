@@ -143,6 +143,8 @@ void connectApplicationSignals(QApplication &app)
             qInfo() << "Msg-handler reset";
         },
         Qt::DirectConnection);
+    QObject::connect(mainWindow, &MainWindow::downloadStopConfirmed, mainWindow, [] { sm_A->stopDownloadNow(); },
+                     Qt::DirectConnection);
     QObject::connect(mainWindow, &MainWindow::finished, flow, &QStateMachine::stop);
     QObject::connect(mainWindow, &MainWindow::finished, mainWindow, &stopWorker, Qt::DirectConnection);
     QObject::connect(flow, &QStateMachine::finished, &app, &QCoreApplication::quit);
@@ -158,6 +160,10 @@ int finishApplication(int exitCode)
     qInfo() << "app.exec() returns: " << exitCode;
     sm_B->stop();
     sm_A->requestStop();
+    // Cutting the write would leave the product without working firmware; a second
+    // termination signal still ends the program at once.
+    if (sm_A->isDownloading())
+        qInfo() << "Waiting for the firmware download to finish before shutting down";
     qInfo() << "Waiting 2 s before deleting objects";
     QThread::sleep(2);
     sm_A.reset();

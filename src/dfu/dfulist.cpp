@@ -2,7 +2,6 @@
 
 #include "dfu/dfurunner.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -61,8 +60,11 @@ DfuListParse parseListedDevices(const QString &output)
         if (!listLinePattern().match(line).hasMatch())
             continue;
         const QRegularExpressionMatch serial = serialPattern().match(line);
+        // Some genuine bootloaders report a serial that is not hexadecimal (F4 parts:
+        // serial="STM32FxSTM32"); such a device cannot be told from another one, so it is
+        // never taken as the device, but it is there.
         if (!serial.hasMatch()) {
-            qDebug() << line;
+            parse.unidentified = line;
             parse.result = no_dfu_device;
             return parse;
         }
@@ -100,6 +102,7 @@ DfuDeviceList listDfuDevices(const DfuRunOptions &options)
     list.serials = parse.serials;
     list.result = parse.result;
     list.inaccessible = parse.inaccessible;
+    list.unidentified = parse.unidentified;
     list.deviceCount = parse.deviceCount;
     return list;
 }

@@ -19,6 +19,7 @@ struct DfuListParse
     QStringList serials;      // in the order seen; a serial equal to the last one is not repeated
     int serialCount = 0;      // stays 0 when parsing stops at a line without a serial
     QStringList inaccessible; // dfu-util's error lines for bootloaders it could not open
+    QString unidentified;     // the bootloader line without a usable serial that stopped parsing
     int deviceCount = 0;      // bootloaders seen: distinct serials and inaccessible ones
 };
 
@@ -28,6 +29,7 @@ struct DfuDeviceList
     QStringList serials;
     DfuListResult result = no_dfu_device;
     QStringList inaccessible;
+    QString unidentified;
     int deviceCount = 0;
 };
 

@@ -84,7 +84,17 @@ void SM_B::connectActions()
         emit sig_UpgradePossible();
         emit sig_DifferingRevision();
     });
-    connect(B3, &QState::entered, this, [this] { requestFromWorker(SM_A::DownloadRequest); });
+    connect(B3, &QState::entered, this, [this] {
+        emit sig_DownloadStarted();
+        requestFromWorker(SM_A::DownloadRequest);
+    });
+    connect(B3, &QState::exited, this, &SM_B::sig_DownloadEnded);
+    if (worker) {
+        connect(worker, &SM_A::sig_FwDownloadFailed, this, [this] {
+            if (B3->active())
+                emit sig_UpgradeInterrupted();
+        });
+    }
     connect(B4, &QState::entered, this, [this] {
         emit sig_UploadingVerifying();
         requestFromWorker(SM_A::VerifyRequest);
@@ -113,6 +123,9 @@ void SM_B::connectUnusableDeviceReports()
     connect(worker, &SM_A::sig_DevNotAccessible, this,
             [this] { reportUnusableDevice(&SM_B::sig_DeviceNotAccessible); });
     connect(worker, &SM_A::sig_ManyDevConn, this, [this] { reportUnusableDevice(&SM_B::sig_ManyDevices); });
+    connect(worker, &SM_A::sig_DevUnidentified, this,
+            [this] { reportUnusableDevice(&SM_B::sig_DeviceUnidentified); });
+    connect(worker, &SM_A::sig_DeviceError, this, [this] { reportUnusableDevice(&SM_B::sig_DeviceNotAnswering); });
     connect(worker, &SM_A::sig_NoDevConn, this, [this] {
         if (unusableDeviceShown && B1->active()) {
             unusableDeviceShown = false;
@@ -180,6 +193,11 @@ void SM_B::addDebugConnections()
         {&SM_B::sig_InvalidProduct, "InvalidProduct"},
         {&SM_B::sig_DeviceNotAccessible, "DeviceNotAccessible"},
         {&SM_B::sig_ManyDevices, "ManyDevices"},
+        {&SM_B::sig_DeviceUnidentified, "DeviceUnidentified"},
+        {&SM_B::sig_DeviceNotAnswering, "DeviceNotAnswering"},
+        {&SM_B::sig_DownloadStarted, "DownloadStarted"},
+        {&SM_B::sig_DownloadEnded, "DownloadEnded"},
+        {&SM_B::sig_UpgradeInterrupted, "UpgradeInterrupted"},
     };
     for (const auto &e : emitted) {
         const QString text = QStringLiteral("SM_B: /sig_%1").arg(QLatin1String(e.name));

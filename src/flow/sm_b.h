@@ -42,6 +42,15 @@ signals:
     // The next no-device report while in B1 brings sig_UpgradeImpossible again.
     void sig_DeviceNotAccessible();
     void sig_ManyDevices();
+    // Also in B1 only, reported the same way: a bootloader whose serial is unusable, and a
+    // device that did not answer when it was read (the worker waits for it to go).
+    void sig_DeviceUnidentified();
+    void sig_DeviceNotAnswering();
+    // B3 entered and left: the firmware is being written while B3 is active.
+    void sig_DownloadStarted();
+    void sig_DownloadEnded();
+    // In B3: the download ended without success; the firmware on the device is incomplete.
+    void sig_UpgradeInterrupted();
 
 public slots:
     void do_download();

@@ -20,6 +20,11 @@ void connectFlowToWindow(SM_B *flow, MainWindow *window)
     QObject::connect(flow, &SM_B::sig_UpgradeImpossible, window, &MainWindow::showNoDevice);
     QObject::connect(flow, &SM_B::sig_DeviceNotAccessible, window, &MainWindow::showDeviceNotAccessible);
     QObject::connect(flow, &SM_B::sig_ManyDevices, window, &MainWindow::showManyDevices);
+    QObject::connect(flow, &SM_B::sig_DeviceUnidentified, window, &MainWindow::showDeviceUnidentified);
+    QObject::connect(flow, &SM_B::sig_DeviceNotAnswering, window, &MainWindow::showDeviceNotAnswering);
+    QObject::connect(flow, &SM_B::sig_DownloadStarted, window, &MainWindow::downloadStarted);
+    QObject::connect(flow, &SM_B::sig_DownloadEnded, window, &MainWindow::downloadEnded);
+    QObject::connect(flow, &SM_B::sig_UpgradeInterrupted, window, &MainWindow::showUpgradeInterrupted);
     QObject::connect(window->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
     QObject::connect(flow, &SM_B::sig_DoDownload, window, &MainWindow::showUpgradeProgress, Qt::DirectConnection);
     QObject::connect(flow, &SM_B::sig_UploadingVerifying, window, &MainWindow::showVerifyProgress,

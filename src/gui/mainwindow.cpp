@@ -5,11 +5,13 @@
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
 #include "gui/circle.h"
+#include "gui/downloadstopquestion.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
 #include "gui/windowlayout.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -87,6 +89,7 @@ MainWindow::MainWindow(AppConfig *config, double scale, QWidget *parent)
     : QMainWindow(parent)
     , config(config)
     , windowScale(scale)
+    , question(new DownloadStopQuestion(this))
 {
     auto *central = new QWidget(this);
     setStyleSheet(QStringLiteral(
@@ -96,6 +99,7 @@ MainWindow::MainWindow(AppConfig *config, double scale, QWidget *parent)
     download = false;
     emit downloadModeChanged();
     connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
+    connect(question, &DownloadStopQuestion::stopChosen, this, &MainWindow::stopDownloadAsAgreed);
 }
 
 MainWindow::~MainWindow() = default;
@@ -244,13 +248,62 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Q:
     case Qt::Key_Escape:
-        emit finished();
+        if (downloadRunning) {
+            stopAsked = StopAsked::Quit;
+            question->ask();
+        } else {
+            emit finished();
+        }
         break;
     case Qt::Key_A:
         toggleDownload();
         break;
     default:
         break;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (downloadRunning && !closeAgreed) {
+        event->ignore();
+        stopAsked = StopAsked::Close;
+        question->ask();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::downloadStarted()
+{
+    downloadRunning = true;
+}
+
+void MainWindow::downloadEnded()
+{
+    downloadRunning = false;
+    question->withdraw();
+}
+
+DownloadStopQuestion *MainWindow::stopQuestion() const
+{
+    return question;
+}
+
+// The cut is asked for before the stop that follows, so that the worker's stop finds the
+// write already ending; the window shows at once what the cut leaves behind. Nothing can
+// be installed once the flow has stopped.
+void MainWindow::stopDownloadAsAgreed()
+{
+    downloadRunning = false;
+    emit downloadStopConfirmed();
+    showUpgradeInterrupted();
+    disableDownload();
+    if (stopAsked == StopAsked::Quit) {
+        emit finished();
+    } else {
+        closeAgreed = true;
+        close();
     }
 }
 
@@ -267,15 +320,30 @@ void MainWindow::setStatusText(const QString &text)
         status->setText(text);
 }
 
+void MainWindow::showStatus(const QString &id)
+{
+    setStatusText(labelText(config->gui, id));
+}
+
+void MainWindow::stopBar(const QString &format)
+{
+    bar->timer()->stop();
+    bar->setValue(bar->minimum());
+    bar->setFormat(format);
+    bar->hide();
+}
+
 void MainWindow::showNoDevice()
 {
-    setStatusText(labelText(config->gui, noDeviceStatusId));
+    if (!interruptionShown)
+        showStatus(noDeviceStatusId);
     bar->setFormat(QStringLiteral("This text should not be visible!"));
     bar->hide();
 }
 
 void MainWindow::showDeviceConnected(const DeviceInfo &device)
 {
+    interruptionShown = false;
     setStatusText(labelText(config->gui, QStringLiteral("status_devConn")).arg(modelName(device)));
 }
 
@@ -302,23 +370,39 @@ void MainWindow::showFirmwareMatches(const DeviceInfo &device)
     setStatusText(revisionStatusText(device));
 }
 
-void MainWindow::showFirmwareDiffers(const DeviceInfo &device)
+// The revision is not shown: it comes from the info block, the first block written, so
+// a device whose write was cut can name the carried revision.
+void MainWindow::showFirmwareDiffers(const DeviceInfo &)
 {
-    setStatusText(revisionStatusText(device));
-    bar->timer()->stop();
-    bar->setValue(bar->minimum());
-    bar->setFormat(QStringLiteral("FW differs"));
-    bar->hide();
+    showStatus(QStringLiteral("status_verifyFailed"));
+    stopBar(QStringLiteral("FW differs"));
 }
 
 void MainWindow::showDeviceNotAccessible()
 {
-    setStatusText(labelText(config->gui, QStringLiteral("status_noAccess")));
+    showStatus(QStringLiteral("status_noAccess"));
 }
 
 void MainWindow::showManyDevices()
 {
-    setStatusText(labelText(config->gui, QStringLiteral("status_manyDevices")));
+    showStatus(QStringLiteral("status_manyDevices"));
+}
+
+void MainWindow::showDeviceUnidentified()
+{
+    showStatus(QStringLiteral("status_unidentified"));
+}
+
+void MainWindow::showDeviceNotAnswering()
+{
+    showStatus(QStringLiteral("status_deviceNotAnswering"));
+}
+
+void MainWindow::showUpgradeInterrupted()
+{
+    interruptionShown = true;
+    showStatus(QStringLiteral("status_upgradeInterrupted"));
+    stopBar(QStringLiteral("Upgrade interrupted"));
 }
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)

@@ -5,6 +5,7 @@
 struct AppConfig;
 struct DeviceInfo;
 struct LabelSpec;
+class DownloadStopQuestion;
 class InstallButton;
 class ProgressBar;
 class QLabel;
@@ -43,10 +44,19 @@ public:
     void showFirmwareDiffers(const DeviceInfo &device);
     void showDeviceNotAccessible();
     void showManyDevices();
+    void showDeviceUnidentified();
+    void showDeviceNotAnswering();
+    void showUpgradeInterrupted();
+    // While a download runs, the quit keys and closing the window ask first.
+    void downloadStarted();
+    void downloadEnded();
+    DownloadStopQuestion *stopQuestion() const;
 
 signals:
     void finished();
     void downloadModeChanged();
+    // The user agreed to cut the running download; emitted before the stop it came with.
+    void downloadStopConfirmed();
 
 public slots:
     void enableDownload();
@@ -56,6 +66,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode, double scale);
@@ -66,6 +77,11 @@ private:
     void placeLabel(QLabel *label, const LabelSpec &entry) const;
     QString revisionStatusText(const DeviceInfo &device) const;
     void setStatusText(const QString &text);
+    void showStatus(const QString &id);
+    void stopBar(const QString &format);
+    void stopDownloadAsAgreed();
+
+    enum class StopAsked { Quit, Close };
 
     AppConfig *config;
     QLabel *status = nullptr;
@@ -73,6 +89,13 @@ private:
     double windowScale;
     InstallButton *button = nullptr;
     ProgressBar *bar = nullptr;
+    DownloadStopQuestion *question;
+    bool downloadRunning = false;
+    StopAsked stopAsked = StopAsked::Quit;
+    bool closeAgreed = false;
+    // An interrupted upgrade stays on the status line while no device is there: the
+    // product that went away holds incomplete firmware.
+    bool interruptionShown = false;
 };
 
 // Builds the whole window; ends the program when the layout has no "status_noDev" text.

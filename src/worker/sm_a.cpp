@@ -68,6 +68,28 @@ bool SM_A::isStopRequested() const
     return stopFlag;
 }
 
+void SM_A::stopDownloadNow()
+{
+    QMutexLocker locker(&mutex);
+    downloadStopFlag = true;
+}
+
+bool SM_A::isDownloading() const
+{
+    QMutexLocker locker(&mutex);
+    return downloading && !downloadStopFlag;
+}
+
+// A cut asked for while no download runs stays until the next download has ended, so that
+// a download starting at that moment is never started.
+void SM_A::setDownloading(bool running)
+{
+    QMutexLocker locker(&mutex);
+    downloading = running;
+    if (!running)
+        downloadStopFlag = false;
+}
+
 DeviceInfo SM_A::deviceInfoSnapshot(quint64 *recordNumber) const
 {
     QMutexLocker locker(&mutex);
@@ -138,6 +160,16 @@ DfuRunOptions SM_A::runOptions() const
     return options;
 }
 
+DfuRunOptions SM_A::downloadRunOptions() const
+{
+    DfuRunOptions options = runOptions();
+    options.stopRequested = [this] {
+        QMutexLocker locker(&mutex);
+        return downloadStopFlag;
+    };
+    return options;
+}
+
 // Lists devices until the cycle has to start again: while one known device stays
 // connected, this polls it and serves the requests.
 SM_A::ScanEnd SM_A::scanConnectedDevice()
@@ -164,6 +196,9 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
             return ScanEnd::Stop;
         switch (takeRequest()) {
         case DownloadRequest:
+            // A stop that came with the request must not be followed by a write it would not cut.
+            if (isStopRequested())
+                return ScanEnd::Stop;
             download();
             return ScanEnd::NewCycle;
         case VerifyRequest:
@@ -203,31 +238,54 @@ void SM_A::waitForFaultyDeviceToGo()
     } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
 }
 
+SM_A::Unusable SM_A::unusable(const DfuDeviceList &list)
+{
+    if (list.result == multiple_dfu_devices)
+        return Unusable::Several;
+    if (list.result == inaccessible_dfu_device)
+        return Unusable::NotAccessible;
+    if (list.result == no_dfu_device && !list.unidentified.isEmpty())
+        return Unusable::Unidentified;
+    return Unusable::None;
+}
+
 // Nothing is read from or written to such devices. The user has to act (unplug one, or
 // grant access), so the report is made once and the worker then only lists until the
 // situation changes; a stop request ends the wait.
 void SM_A::reportUnusableDevices(const DfuDeviceList &list)
 {
-    if (list.result == multiple_dfu_devices) {
+    const Unusable reported = unusable(list);
+    switch (reported) {
+    case Unusable::Several:
         qInfo() << "More than one DFU device connected:" << list.deviceCount;
         emit sig_ManyDevConn(list.deviceCount);
-    } else if (list.result == inaccessible_dfu_device) {
+        break;
+    case Unusable::NotAccessible:
         qInfo() << "DFU device found but not accessible:" << list.inaccessible.first();
         emit sig_DevNotAccessible(list.inaccessible.first());
-    } else {
+        break;
+    case Unusable::Unidentified:
+        qInfo() << "DFU device found but its serial number is not usable:" << list.unidentified;
+        emit sig_DevUnidentified(list.unidentified);
+        break;
+    case Unusable::None:
         return;
     }
     do {
         if (!pauseUnlessStopped(pollPauseMs))
             return;
-    } while (listDfuDevices(runOptions()).result == list.result);
+    } while (unusable(listDfuDevices(runOptions())) == reported);
 }
 
 void SM_A::download()
 {
     emit sig_A5_entered();
     emit sig_FwDownloading();
-    downloadFirmware(firmwareBinPath, runOptions());
+    setDownloading(true);
+    const int exitCode = downloadFirmware(firmwareBinPath, downloadRunOptions());
+    setDownloading(false);
+    if (exitCode != 0)
+        emit sig_FwDownloadFailed();
     emit sig_FwDownloaded();
 }
 

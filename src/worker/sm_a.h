@@ -32,8 +32,14 @@ public:
     // device the worker read after it without the state machine having seen it.
     void setRequest(int value, quint64 forRecord);
     int currentRequest() const;
+    // Ends the thread at its next stop point and cuts short any listing, read or read-back.
+    // A download is not cut: stopping it leaves the product without working firmware, so
+    // only stopDownloadNow() does that, when the user has agreed to it.
     void requestStop();
     bool isStopRequested() const;
+    void stopDownloadNow();
+    // A download runs and nobody asked to cut it.
+    bool isDownloading() const;
     // A copy of the device record and, when asked for, its number (it grows with every
     // record the worker stores).
     DeviceInfo deviceInfoSnapshot(quint64 *recordNumber = nullptr) const;
@@ -68,6 +74,11 @@ signals:
     // after the cycle's no-device report; the next cycle starts only once it is over.
     void sig_DevNotAccessible(const QString &errorLine);
     void sig_ManyDevConn(int deviceCount);
+    // A bootloader whose serial number is unusable, so it cannot be told from another one
+    // (its list line); reported like the two above.
+    void sig_DevUnidentified(const QString &listLine);
+    // The download ended without success (cut, or dfu-util failed); sig_FwDownloaded follows.
+    void sig_FwDownloadFailed();
 
 protected:
     void run() override;
@@ -78,10 +89,15 @@ protected:
 private:
     enum class ScanEnd { NewCycle, Stop };
     enum class PauseEnd { OnStop, OnStopOrRequest };
+    enum class Unusable { None, Several, NotAccessible, Unidentified };
 
     bool pauseUnlessStopped(int ms, PauseEnd end = PauseEnd::OnStop);
-    // Every dfu-util run of the worker ends early once a stop is requested.
+    // Every dfu-util run of the worker ends early once a stop is requested, but the
+    // download, which ends early only on stopDownloadNow().
     DfuRunOptions runOptions() const;
+    DfuRunOptions downloadRunOptions() const;
+    static Unusable unusable(const DfuDeviceList &list);
+    void setDownloading(bool running);
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
@@ -107,6 +123,8 @@ public:
 
 private:
     bool stopFlag = false;
+    bool downloadStopFlag = false;
+    bool downloading = false;
     mutable QMutex mutex;
     // Woken by a stop request and by a download or verify request.
     QWaitCondition pauseInterrupted;

@@ -22,58 +22,56 @@ void DfuListTest::parse_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("serials");
     QTest::addColumn<int>("serialCount");
-    QTest::addColumn<QStringList>("debugLines");
+    QTest::addColumn<QString>("unidentified");
 
     const QString a = QStringLiteral("377936813435");
     const QString b = QStringLiteral("3679368A3235");
     const QString noSerial = listLine(QStringLiteral("serial=\"UNKNOWN\""), 1);
-    const QString quotedNoSerial = QStringLiteral(
-        "\"Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\\\"1-2\\\", alt=1, "
-        "name=\\\"@Option Bytes  /0x1FFFC000/01*016 e\\\", serial=\\\"UNKNOWN\\\"\"");
 
     QTest::addRow("real dfu-util 0.11 output") << QString(banner) + device(a) << int(one_dfu_device)
-                                               << QStringList{a} << 1 << QStringList{};
-    QTest::addRow("empty output") << QString() << int(no_dfu_device) << QStringList{} << 0 << QStringList{};
-    QTest::addRow("banner only") << QString(banner) << int(no_dfu_device) << QStringList{} << 0 << QStringList{};
+                                               << QStringList{a} << 1 << QString();
+    QTest::addRow("empty output") << QString() << int(no_dfu_device) << QStringList{} << 0 << QString();
+    QTest::addRow("banner only") << QString(banner) << int(no_dfu_device) << QStringList{} << 0 << QString();
     QTest::addRow("three lines") << device(a, 3) << int(invalid_dfu_device) << QStringList{a} << 1
-                                 << QStringList{};
+                                 << QString();
     QTest::addRow("five lines") << device(a) + listLine(QStringLiteral("serial=\"%1\"").arg(a), 0)
-                                << int(invalid_dfu_device) << QStringList{a} << 1 << QStringList{};
+                                << int(invalid_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("four lines of A, four of B") << device(a) + device(b) << int(multiple_dfu_devices)
-                                                << QStringList{a, b} << 2 << QStringList{};
+                                                << QStringList{a, b} << 2 << QString();
     QTest::addRow("alternating A, B, A, B") << device(a, 1) + device(b, 1) + device(a, 1) + device(b, 1)
                                             << int(multiple_dfu_devices) << QStringList{a, b, a, b} << 4
-                                            << QStringList{};
+                                            << QString();
     QTest::addRow("serials differing in letter case")
         << device(QStringLiteral("3679368a3235"), 2) + device(b, 2) << int(multiple_dfu_devices)
-        << QStringList{"3679368a3235", b} << 2 << QStringList{};
+        << QStringList{"3679368a3235", b} << 2 << QString();
     QTest::addRow("Windows line ends") << QString(QString(banner) + device(a)).replace("\n", "\r\n")
-                                       << int(one_dfu_device) << QStringList{a} << 1 << QStringList{};
+                                       << int(one_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("runtime lines ignored")
         << listLine(QStringLiteral("serial=\"%1\"").arg(b), 0, QStringLiteral("Found Runtime: [0483:df11] ver=2200"))
                + device(a)
-        << int(one_dfu_device) << QStringList{a} << 1 << QStringList{};
+        << int(one_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("other release and products ignored")
         << listLine(QStringLiteral("serial=\"%1\"").arg(b), 0, QStringLiteral("Found DFU: [0483:df11] ver=2100"))
                + listLine(QStringLiteral("serial=\"%1\"").arg(b), 0, QStringLiteral("Found DFU: [0483:df12] ver=2200"))
                + listLine(QStringLiteral("serial=\"%1\"").arg(b), 0, QStringLiteral("Found DFU: [1d50:df11] ver=2200"))
                + device(a)
-        << int(one_dfu_device) << QStringList{a} << 1 << QStringList{};
+        << int(one_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("indented line ignored") << QStringLiteral(" ") + device(a, 1) + device(a, 3)
-                                           << int(invalid_dfu_device) << QStringList{a} << 1 << QStringList{};
+                                           << int(invalid_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("line without a hexadecimal serial stops parsing")
         << device(a, 2) + noSerial + device(a, 1) << int(no_dfu_device) << QStringList{a} << 0
-        << QStringList{quotedNoSerial};
+        << noSerial.trimmed();
     QTest::addRow("serial with a non-hexadecimal character")
         << device(QStringLiteral("37793681343G"), 4) << int(no_dfu_device) << QStringList{} << 0
-        << QStringList{QStringLiteral(
-               "\"Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\\\"1-2\\\", alt=3, "
-               "name=\\\"@Device Feature/0xFFFF0000/01*004 e\\\", serial=\\\"37793681343G\\\"\"")};
+        << listLine(QStringLiteral("serial=\"37793681343G\""), 3).trimmed();
+    // Genuine F4 bootloaders report this serial string.
+    QTest::addRow("STM32F4 bootloader with a text serial")
+        << QString(banner) + device(QStringLiteral("STM32FxSTM32")) << int(no_dfu_device) << QStringList{} << 0
+        << listLine(QStringLiteral("serial=\"STM32FxSTM32\""), 3).trimmed();
     QTest::addRow("missing serial field")
         << QStringLiteral("Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=0\n")
         << int(no_dfu_device) << QStringList{} << 0
-        << QStringList{QStringLiteral(
-               "\"Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\\\"1-2\\\", alt=0\"")};
+        << QStringLiteral("Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=0");
 }
 
 void DfuListTest::parse()
@@ -82,14 +80,16 @@ void DfuListTest::parse()
     QFETCH(int, result);
     QFETCH(QStringList, serials);
     QFETCH(int, serialCount);
-    QFETCH(QStringList, debugLines);
+    QFETCH(QString, unidentified);
 
     MessageCapture capture;
     const DfuListParse parse = parseDfuList(output);
     QCOMPARE(int(parse.result), result);
     QCOMPARE(parse.serials, serials);
     QCOMPARE(parse.serialCount, serialCount);
-    QCOMPARE(capture.texts(QtDebugMsg), debugLines);
+    QCOMPARE(parse.unidentified, unidentified);
+    // The worker reports such a device once; the parser runs on every poll and says nothing.
+    QCOMPARE(capture.texts(QtDebugMsg), QStringList());
 }
 
 void DfuListTest::parseStandardError_data()

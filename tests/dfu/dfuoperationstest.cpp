@@ -251,26 +251,30 @@ void DfuOperationsTest::listDevices_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("inaccessible");
     QTest::addColumn<int>("deviceCount");
+    QTest::addColumn<QString>("unidentified");
 
     const QString a = QStringLiteral("377936813435");
     const QString b = QStringLiteral("3679368A3235");
     const QStringList none;
     QTest::addRow("one bootloader") << QStringList{"print", device(a), "0"} << 0 << QStringList{a}
-                                    << int(one_dfu_device) << none << 1;
-    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0;
+                                    << int(one_dfu_device) << none << 1 << QString();
+    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0 << QString();
     QTest::addRow("two bootloaders") << QStringList{"print", device(a) + device(b), "0"} << 1 << QStringList{a, b}
-                                     << int(multiple_dfu_devices) << none << 2;
+                                     << int(multiple_dfu_devices) << none << 2 << QString();
     QTest::addRow("incomplete bootloader keeps its serial") << QStringList{"print", device(a, 3), "0"} << 1
-                                                            << QStringList{a} << int(invalid_dfu_device) << none << 1;
+                                                            << QStringList{a} << int(invalid_dfu_device) << none << 1 << QString();
     QTest::addRow("inaccessible bootloader") << QStringList{"print", banner, "0", noAccess} << 1 << none
                                              << int(inaccessible_dfu_device)
-                                             << QStringList{QString(noAccess).trimmed()} << 1;
+                                             << QStringList{QString(noAccess).trimmed()} << 1 << QString();
     QTest::addRow("inaccessible beside an accessible one")
         << QStringList{"print", device(b), "0", noAccess} << 1 << QStringList{b} << int(multiple_dfu_devices)
-        << QStringList{QString(noAccess).trimmed()} << 2;
+        << QStringList{QString(noAccess).trimmed()} << 2 << QString();
     QTest::addRow("failed run is not parsed") << QStringList{"print", device(a), "74", noAccess} << 1 << none
-                                              << int(no_dfu_device) << none << 0;
-    QTest::addRow("crash") << QStringList{"crash"} << 1 << none << int(no_dfu_device) << none << 0;
+                                              << int(no_dfu_device) << none << 0 << QString();
+    QTest::addRow("bootloader with a text serial")
+        << QStringList{"print", device(QStringLiteral("STM32FxSTM32")), "0"} << 1 << none << int(no_dfu_device) << none
+        << 0 << listLine(QStringLiteral("serial=\"STM32FxSTM32\""), 3).trimmed();
+    QTest::addRow("crash") << QStringList{"crash"} << 1 << none << int(no_dfu_device) << none << 0 << QString();
 }
 
 void DfuOperationsTest::listDevices()
@@ -281,6 +285,7 @@ void DfuOperationsTest::listDevices()
     QFETCH(int, result);
     QFETCH(QStringList, inaccessible);
     QFETCH(int, deviceCount);
+    QFETCH(QString, unidentified);
 
     useFixture(List, fixed);
     MessageCapture capture;
@@ -290,6 +295,7 @@ void DfuOperationsTest::listDevices()
     QCOMPARE(int(list.result), result);
     QCOMPARE(list.inaccessible, inaccessible);
     QCOMPARE(list.deviceCount, deviceCount);
+    QCOMPARE(list.unidentified, unidentified);
 }
 
 void DfuOperationsTest::firmwareInfo_data()

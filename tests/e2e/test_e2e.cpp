@@ -45,6 +45,29 @@ QByteArray carriedFirmware()
 }
 
 enum class StopPath { Sigterm, QuitKeyThenSigterm, CloseWindow, QuitKeyThenCloseWindow };
+enum class StopWith { Escape, QuitKey, CloseWindow, Sigterm };
+enum class Answer { None, KeepUpgrading, StopNow };
+
+const QString stopQuestionTitle = QStringLiteral("Upgrade in progress");
+const QString stopAsked = infoLine(QStringLiteral("Asking whether to stop the running upgrade"));
+const QString stopChosen = infoLine(QStringLiteral("The user chose to stop the upgrade"));
+// The runner's start line of the download names the image after this option.
+const QString downloadStart = QStringLiteral("\"-D\"");
+
+// The box's default button keeps upgrading; the other one is a Tab away.
+QStringList answerKeys(Answer answer)
+{
+    return answer == Answer::StopNow ? QStringList{QStringLiteral("Tab"), QStringLiteral("space")}
+                                     : QStringList{QStringLiteral("Return")};
+}
+
+QString dataTagAsName()
+{
+    return QString::fromLatin1(QTest::currentDataTag())
+        .replace(QLatin1Char(' '), QLatin1Char('-'))
+        .remove(QLatin1Char(','))
+        .remove(QLatin1Char('"'));
+}
 
 // The process ids the simulator's hanging runs recorded in their state folder.
 QList<pid_t> hungPids(const QString &stateFolder)
@@ -74,6 +97,8 @@ QStringList workDirectoriesAtRoot()
 } // namespace
 
 Q_DECLARE_METATYPE(StopPath)
+Q_DECLARE_METATYPE(StopWith)
+Q_DECLARE_METATYPE(Answer)
 
 class TestEndToEnd : public QObject
 {
@@ -93,15 +118,21 @@ private slots:
     void realDeviceUnpluggedDuringDownloadIsOfferedAgain();
     void realDeviceThatCannotBeUsedIsNamed_data();
     void realDeviceThatCannotBeUsedIsNamed();
+    void runningDownloadIsCutOnlyWithConsent_data();
+    void runningDownloadIsCutOnlyWithConsent();
+    void deviceThatDoesNotAnswerIsNamedUntilUnplugged();
 
     void stopEndsAHangingRun_data();
     void stopEndsAHangingRun();
+    void secondSignalEndsAWaitingShutdown();
     void brokenTemporaryFolder_data();
     void brokenTemporaryFolder();
 
 private:
     QProcessEnvironment simulatorDevice(const QString &config, const QString &folder = QString());
     QProcessEnvironment emulatedDevice(const EmulatorState &state) const;
+    // Prepares an emulated device with old firmware and the timing of a product.
+    bool prepareRealisticDevice(const EmulatorState &state) const;
     // Waits for the offer after `from`, clicks install and follows the flow from B3 to the end of verification.
     int installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix);
     void finish(ToolRun &run);
@@ -235,6 +266,13 @@ QProcessEnvironment TestEndToEnd::emulatedDevice(const EmulatorState &state) con
     return env;
 }
 
+bool TestEndToEnd::prepareRealisticDevice(const EmulatorState &state) const
+{
+    EmulatedDevice device;
+    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
+    return state.prepare(device) && state.setSwitch(EmulatorState::RealisticTiming);
+}
+
 void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
 {
     EmulatorState state(emulatorStates.path() + "/upgrade");
@@ -296,12 +334,13 @@ void TestEndToEnd::realDeviceIsNotOffered()
     QCOMPARE(state.errors(), QStringList());
 }
 
+// A write cut by the cable is said to be interrupted, and once the device is back its
+// read-back fails: the window says so instead of naming the revision of the info block,
+// which was written first.
 void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
 {
     EmulatorState state(emulatorStates.path() + "/unplug");
-    EmulatedDevice device;
-    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
-    QVERIFY(state.prepare(device));
+    QVERIFY(prepareRealisticDevice(state));
     // The cable goes after 20 blocks: the head of the image, with its info block, is written.
     QVERIFY(state.setSwitch(EmulatorState::UnplugAfterDownloadBlocks, QStringLiteral("20")));
 
@@ -313,18 +352,25 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(upgrading, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
+    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeInterrupted\""), upgradeTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
     at = run.waitForLog(noDevice, upgradeTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(!state.isPlugged());
-    QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-1-no-device")));
+    QTest::qWait(500);
+    QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-1-interrupted")));
 
     // Plugged in again: the half-written firmware is read, verified, found different,
     // and the upgrade is offered again.
     QVERIFY(state.plug());
     at = run.waitForLog(verifying, upgradeTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.log()));
-    QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-2")) >= 0,
+    const int differsAt = run.waitForLog(differs, upgradeTimeoutMs, at);
+    QVERIFY2(differsAt >= 0, qPrintable(run.log()));
+    QVERIFY(run.log().indexOf(QStringLiteral("Debug: \"SM_B: /sig_FwDiffers\""), at) < differsAt);
+    QTest::qWait(500);
+    QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-2-not-verified")));
+    QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3")) >= 0,
              qPrintable(run.log()));
     finish(run);
 
@@ -347,7 +393,9 @@ void TestEndToEnd::stopEndsAHangingRun_data()
         << "none" << "list" << false << StopPath::QuitKeyThenCloseWindow;
     QTest::addRow("listing, SIGTERM") << "none" << "list" << false << StopPath::Sigterm;
     QTest::addRow("OTP read, closing the window") << "old_firmware" << "upload_OTP" << false << StopPath::CloseWindow;
-    QTest::addRow("download, SIGTERM") << "old_firmware" << "download_FW" << true << StopPath::Sigterm;
+    // A download is cut only with the user's consent: "Stop now" in the box the stop asks.
+    QTest::addRow("download, quit key then SIGTERM")
+        << "old_firmware" << "download_FW" << true << StopPath::QuitKeyThenSigterm;
     QTest::addRow("download, closing the window") << "old_firmware" << "download_FW" << true << StopPath::CloseWindow;
     QTest::addRow("read-back, quit key then SIGTERM")
         << "current_firmware" << readBack << false << StopPath::QuitKeyThenSigterm;
@@ -380,12 +428,21 @@ void TestEndToEnd::stopEndsAHangingRun()
         QVERIFY(run.findWindow());
 
     const int exitTimeoutMs = 20000;
+    const auto agreeToCutTheDownload = [&run, install, exitTimeoutMs] {
+        if (!install)
+            return true;
+        return QTest::qWaitFor([&run] { return run.hasWindow(stopQuestionTitle); }, exitTimeoutMs)
+               && run.pressKeysIn(stopQuestionTitle, answerKeys(Answer::StopNow));
+    };
     if (stopPath == StopPath::QuitKeyThenSigterm || stopPath == StopPath::QuitKeyThenCloseWindow) {
         QVERIFY(run.pressKey(QStringLiteral("q")));
+        QVERIFY(agreeToCutTheDownload());
         QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), exitTimeoutMs) >= 0, qPrintable(run.log()));
     }
     if (stopPath == StopPath::CloseWindow || stopPath == StopPath::QuitKeyThenCloseWindow) {
         QVERIFY(run.closeWindow());
+        if (stopPath == StopPath::CloseWindow)
+            QVERIFY(agreeToCutTheDownload());
         QVERIFY2(run.waitForExit(exitTimeoutMs), qPrintable(run.log()));
     } else {
         QVERIFY2(run.terminate(), qPrintable(run.log()));
@@ -400,6 +457,36 @@ void TestEndToEnd::stopEndsAHangingRun()
     const QList<pid_t> pids = hungPids(stateFolder);
     QCOMPARE(pids.size(), 1);
     QVERIFY2(processIsGone(pids.first()), "the hanging dfu-util outlived the program");
+}
+
+// The first termination signal waits for the download; when that never ends, a second
+// signal still ends the program at once, without the orderly shutdown.
+void TestEndToEnd::secondSignalEndsAWaitingShutdown()
+{
+    QProcessEnvironment env = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("second-signal"));
+    env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("download_FW"));
+    const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
+    ToolRun run({QStringLiteral("-s")}, env);
+    QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
+             qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    QVERIFY(run.click(installButtonCentre));
+    QTRY_VERIFY_WITH_TIMEOUT(!hungPids(stateFolder).isEmpty(), upgradeTimeoutMs);
+
+    run.sendTerminationSignal();
+    QVERIFY2(run.waitForLog(QStringLiteral("Waiting for the firmware download to finish before shutting down"),
+                            startTimeoutMs) >= 0,
+             qPrintable(run.log()));
+    QVERIFY(!run.waitForExit(1000));
+    QVERIFY(run.isRunning());
+    run.sendTerminationSignal();
+    QVERIFY(!run.waitForExit(30000));
+    QVERIFY2(!run.isRunning(), "the second signal did not end the program");
+    QVERIFY2(!run.log().contains(QStringLiteral("Run stopped on request")), qPrintable(run.log()));
+
+    // The child is no longer the program's business; the test cleans up after itself.
+    for (const pid_t pid : hungPids(stateFolder))
+        ::kill(pid, SIGKILL);
 }
 
 void TestEndToEnd::brokenTemporaryFolder_data()
@@ -460,7 +547,7 @@ void TestEndToEnd::brokenTemporaryFolder()
 
 void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
 {
-    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("fault"); // -1: the device's serial is the fault
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("shown");
@@ -473,6 +560,14 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
     QTest::addRow("second-device") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
                                    << infoLine(QStringLiteral("More than one DFU device connected: 2"))
                                    << QStringLiteral("Debug: \"SM_B: /sig_ManyDevices\"");
+    // What genuine STM32F4 bootloaders report as their serial.
+    QTest::addRow("text-serial")
+        << -1 << QStringLiteral("STM32FxSTM32")
+        << infoLine(QStringLiteral(
+               "DFU device found but its serial number is not usable: \"Found DFU: [0483:df11] ver=2200, devnum=7, "
+               "cfg=1, intf=0, path=\\\"1-2\\\", alt=3, name=\\\"@Device Feature/0xFFFF0000/01*004 e\\\", "
+               "serial=\\\"STM32FxSTM32\\\"\""))
+        << QStringLiteral("Debug: \"SM_B: /sig_DeviceUnidentified\"");
 }
 
 // The bootloader is there but cannot be used: the window says why, once, touches no
@@ -487,8 +582,11 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
     EmulatorState state(emulatorStates.path() + "/" + QTest::currentDataTag());
     EmulatedDevice device;
     device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
+    if (fault < 0)
+        device.serial = value;
     QVERIFY(state.prepare(device));
-    QVERIFY(state.setSwitch(EmulatorState::Switch(fault), value));
+    if (fault >= 0)
+        QVERIFY(state.setSwitch(EmulatorState::Switch(fault), value));
     const QByteArray flashBefore = state.flash();
 
     ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
@@ -506,7 +604,12 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
     QVERIFY(!run.log().contains(buttonEnabled));
     QVERIFY(run.screenshot(QStringLiteral("real-device-%1-1-named").arg(QTest::currentDataTag())));
 
-    state.clearSwitch(EmulatorState::Switch(fault));
+    if (fault >= 0) {
+        state.clearSwitch(EmulatorState::Switch(fault));
+    } else {
+        device.serial = EmulatedDevice().serial;
+        QVERIFY(state.prepare(device));
+    }
     at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
@@ -517,6 +620,148 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
 
     QVERIFY(state.flash() == flashBefore);
     QCOMPARE(state.errors(), QStringList());
+}
+
+void TestEndToEnd::runningDownloadIsCutOnlyWithConsent_data()
+{
+    QTest::addColumn<StopWith>("stopWith");
+    QTest::addColumn<Answer>("answer");
+
+    const struct
+    {
+        const char *name;
+        StopWith stopWith;
+    } asks[] = {{"Escape", StopWith::Escape}, {"Q", StopWith::QuitKey}, {"closing the window", StopWith::CloseWindow}};
+    for (const auto &ask : asks) {
+        QTest::addRow("%s, no answer", ask.name) << ask.stopWith << Answer::None;
+        QTest::addRow("%s, keep upgrading", ask.name) << ask.stopWith << Answer::KeepUpgrading;
+        QTest::addRow("%s, stop now", ask.name) << ask.stopWith << Answer::StopNow;
+    }
+    QTest::addRow("SIGTERM") << StopWith::Sigterm << Answer::None;
+}
+
+// A running download is the one run whose end leaves the product without working firmware:
+// the tool's own stop paths ask first and cut it only on "Stop now"; a termination signal
+// lets it finish and then shuts down in order.
+void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
+{
+    QFETCH(StopWith, stopWith);
+    QFETCH(Answer, answer);
+
+    EmulatorState state(emulatorStates.path() + "/" + dataTagAsName());
+    QVERIFY(prepareRealisticDevice(state));
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    int at = run.waitForLog(buttonEnabled, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    QVERIFY(run.click(installButtonCentre));
+    at = run.waitForLog(downloadStart, startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    // Into the erase and the first blocks, as a user who changes their mind would be.
+    QTest::qWait(2000);
+    const QByteArray firmware = carriedFirmware();
+    QVERIFY(!firmware.isEmpty());
+
+    if (stopWith == StopWith::Sigterm) {
+        QVERIFY2(run.terminate(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+        const QString log = run.log();
+        const int waiting = log.indexOf(QStringLiteral("Waiting for the firmware download to finish before shutting down"));
+        QVERIFY2(waiting >= 0, qPrintable(log));
+        QVERIFY2(log.indexOf(QStringLiteral("app.exec() returns:  0")) < waiting, qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("Run stopped on request")), qPrintable(log));
+        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+        QVERIFY(state.flash().left(firmware.size()) == firmware);
+        QCOMPARE(state.errors(), QStringList());
+        return;
+    }
+
+    if (stopWith == StopWith::CloseWindow)
+        QVERIFY(run.closeWindow());
+    else
+        QVERIFY(run.pressKey(stopWith == StopWith::Escape ? QStringLiteral("Escape") : QStringLiteral("q")));
+    at = run.waitForLog(stopAsked, startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
+    QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
+    if (answer != Answer::None)
+        QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(answer)));
+
+    if (answer != Answer::StopNow) {
+        at = run.waitForLog(matches, upgradeTimeoutMs, at);
+        QVERIFY2(at >= 0, qPrintable(run.log()));
+        QVERIFY(!run.hasWindow(stopQuestionTitle));
+        QVERIFY(run.findWindow());
+        QTest::qWait(500);
+        QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-2-verified").arg(dataTagAsName())));
+        QVERIFY2(!run.log().contains(QStringLiteral("Run stopped on request")), qPrintable(run.log()));
+        QVERIFY2(!run.log().contains(stopChosen), qPrintable(run.log()));
+        finish(run);
+        QVERIFY(state.flash().left(firmware.size()) == firmware);
+        QCOMPARE(state.errors(), QStringList());
+        return;
+    }
+
+    at = run.waitForLog(stopChosen, startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    if (stopWith == StopWith::CloseWindow) {
+        // The worker's lines reach the log window's handler through the event loop, which
+        // has ended: here the cut shows in the flash alone.
+        QVERIFY2(run.waitForExit(30000), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    } else {
+        QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at) >= 0,
+                 qPrintable(run.log()));
+        // The window stays, showing the interrupted upgrade; nothing follows it.
+        QVERIFY(run.findWindow());
+        QTest::qWait(3000);
+        QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-2-stopped").arg(dataTagAsName())));
+        // The log window's handler went with the quit key: the last lines are plain.
+        QVERIFY2(run.terminate(), qPrintable(run.log()));
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
+        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    }
+    const QString after = run.log().mid(at);
+    for (const QString &never : {verifying, matches, differs, upgradeOffered,
+                                 QStringLiteral("Debug: \"SM_B: /sig_DifferingRevision\""),
+                                 QStringLiteral("Debug: \"SM_B: /sig_UploadingVerifying\"")})
+        QVERIFY2(!after.contains(never), qPrintable(after));
+    QVERIFY(state.flash().left(firmware.size()) != firmware);
+}
+
+// A device that did not answer when it was read is named until it is unplugged, even when
+// it would answer by then; plugged in again it is read as usual.
+void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
+{
+    EmulatorState state(emulatorStates.path() + "/not-answering");
+    QVERIFY(prepareRealisticDevice(state));
+    QVERIFY(state.setSwitch(EmulatorState::OtpStalls));
+    const QString shown = QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAnswering\"");
+
+    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    int at = run.waitForLog(shown, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(run.findWindow());
+    state.clearSwitch(EmulatorState::OtpStalls);
+    // A few poll cycles later it is still named, once, and nothing else was read.
+    QTest::qWait(3000);
+    QVERIFY(run.screenshot(QStringLiteral("real-device-not-answering-1-named")));
+    QCOMPARE(run.log().count(shown), 1);
+    QCOMPARE(run.log().count(QRegularExpression(QStringLiteral("Start  .*\"-U\""))), 1);
+    QVERIFY(!run.log().contains(buttonEnabled));
+
+    state.unplug();
+    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY(state.plug());
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
+    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
+    QTest::qWait(500);
+    QVERIFY(run.screenshot(QStringLiteral("real-device-not-answering-2-upgrade-offered")));
+    finish(run);
+    QCOMPARE(run.log().count(shown), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

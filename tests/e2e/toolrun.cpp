@@ -123,6 +123,26 @@ bool ToolRun::pressKey(const QString &key)
     return exitCode == 0;
 }
 
+bool ToolRun::pressKeysIn(const QString &title, const QStringList &keys)
+{
+    const QString id = runCommand(QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
+                           .section(QLatin1Char('\n'), 0, 0);
+    if (id.isEmpty())
+        return false;
+    int exitCode = -1;
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, &exitCode);
+    if (exitCode != 0)
+        return false;
+    for (const QString &key : keys) {
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);
+        if (exitCode != 0)
+            return false;
+    }
+    return true;
+}
+
 bool ToolRun::screenshot(const QString &name)
 {
     QDir().mkpath(QStringLiteral(E2E_SCREENSHOT_DIR));
@@ -136,8 +156,13 @@ bool ToolRun::screenshot(const QString &name)
 
 bool ToolRun::terminate()
 {
-    ::kill(pid_t(process.processId()), SIGTERM);
+    sendTerminationSignal();
     return waitForExit(30000);
+}
+
+void ToolRun::sendTerminationSignal()
+{
+    ::kill(pid_t(process.processId()), SIGTERM);
 }
 
 bool ToolRun::waitForExit(int timeoutMs)

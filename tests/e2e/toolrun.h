@@ -28,11 +28,17 @@ public:
     bool click(const QPoint &point);
     // Types a key into the window, as named by xdotool ("q", "ctrl+l").
     bool pressKey(const QString &key);
+    // Types keys into another visible window of the program, found by its exact title.
+    bool pressKeysIn(const QString &title, const QStringList &keys);
     bool screenshot(const QString &name);
 
     // Ends the program like the desktop session does (SIGTERM) and waits for its exit.
     bool terminate();
+    // Sends SIGTERM without waiting.
+    void sendTerminationSignal();
+    // True only for a normal exit within the time.
     bool waitForExit(int timeoutMs);
+    bool isRunning() const { return process.state() != QProcess::NotRunning; }
     int exitCode() const { return process.exitCode(); }
     QString tempPath() const { return temp.path(); }
 

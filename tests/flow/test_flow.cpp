@@ -10,6 +10,8 @@
 #include <QState>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 DeviceInfo deviceRecord(bool valid, int type, bool blank, const QString &revision)
@@ -46,6 +48,8 @@ QStringList entryLines(const QString &state)
         return {signalLine("UpgradeImpossible"), enteredLine(stateB1)};
     if (state == stateB2)
         return {signalLine("UpgradePossible"), signalLine("DifferingRevision"), enteredLine(stateB2)};
+    if (state == stateB3)
+        return {signalLine("DownloadStarted"), enteredLine(stateB3)};
     if (state == stateB4)
         return {signalLine("UploadingVerifying"), enteredLine(stateB4)};
     if (state == stateB6)
@@ -142,9 +146,38 @@ struct Flow
     SM_B machine;
 };
 
+enum class Report { NotAccessible, ManyDevices, Unidentified, NotAnswering };
+
+// What the worker says about a device it cannot use, and what the machine passes on.
+struct ReportedDevice
+{
+    void (SM_B::*shown)();
+    const char *line;
+};
+
+ReportedDevice emitReport(ScriptedWorker &worker, Report report)
+{
+    switch (report) {
+    case Report::NotAccessible:
+        emit worker.sig_DevNotAccessible(QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
+        return {&SM_B::sig_DeviceNotAccessible, "DeviceNotAccessible"};
+    case Report::ManyDevices:
+        emit worker.sig_ManyDevConn(2);
+        return {&SM_B::sig_ManyDevices, "ManyDevices"};
+    case Report::Unidentified:
+        emit worker.sig_DevUnidentified(QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
+        return {&SM_B::sig_DeviceUnidentified, "DeviceUnidentified"};
+    case Report::NotAnswering:
+        emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
+        return {&SM_B::sig_DeviceNotAnswering, "DeviceNotAnswering"};
+    }
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Event)
+Q_DECLARE_METATYPE(Report)
 
 class TestFlow : public QObject
 {
@@ -160,6 +193,8 @@ private slots:
     void requestForAChangedDeviceIsDropped();
     void unusableDeviceIsShownInB1Only_data();
     void unusableDeviceIsShownInB1Only();
+    void downloadFailureIsShownInB3Only_data();
+    void downloadFailureIsShownInB3Only();
 };
 
 void TestFlow::startEntersB1()
@@ -315,6 +350,8 @@ void TestFlow::transitions()
     QStringList expected;
     if (event == Event::DoDownload)
         expected << signalLine("DoDownload");
+    if (moved && from == stateB3)
+        expected << signalLine("DownloadEnded");
     if (moved)
         expected << entryLines(target);
     QCOMPARE(log.texts(), expected);
@@ -359,11 +396,14 @@ void TestFlow::requestForAChangedDeviceIsDropped()
 void TestFlow::unusableDeviceIsShownInB1Only_data()
 {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<bool>("many");
+    QTest::addColumn<Report>("report");
 
     for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
-        QTest::addRow("not accessible in %s", qPrintable(from.left(2))) << from << false;
-        QTest::addRow("many devices in %s", qPrintable(from.left(2))) << from << true;
+        const QByteArray state = from.left(2).toLatin1();
+        QTest::addRow("not accessible in %s", state.constData()) << from << Report::NotAccessible;
+        QTest::addRow("many devices in %s", state.constData()) << from << Report::ManyDevices;
+        QTest::addRow("unidentified in %s", state.constData()) << from << Report::Unidentified;
+        QTest::addRow("not answering in %s", state.constData()) << from << Report::NotAnswering;
     }
 }
 
@@ -373,35 +413,66 @@ void TestFlow::unusableDeviceIsShownInB1Only_data()
 void TestFlow::unusableDeviceIsShownInB1Only()
 {
     QFETCH(QString, from);
-    QFETCH(bool, many);
+    QFETCH(Report, report);
 
     Flow flow;
     flow.machine.addDebugConnections();
     QVERIFY(flow.start());
     flow.driveTo(from);
-    QSignalSpy notAccessible(&flow.machine, &SM_B::sig_DeviceNotAccessible);
-    QSignalSpy manyDevices(&flow.machine, &SM_B::sig_ManyDevices);
     QSignalSpy impossible(&flow.machine, &SM_B::sig_UpgradeImpossible);
+    QList<std::shared_ptr<QSignalSpy>> shown;
+    for (auto signal : {&SM_B::sig_DeviceNotAccessible, &SM_B::sig_ManyDevices, &SM_B::sig_DeviceUnidentified,
+                        &SM_B::sig_DeviceNotAnswering})
+        shown << std::make_shared<QSignalSpy>(&flow.machine, signal);
     MessageCapture log;
 
-    if (many)
-        emit flow.worker.sig_ManyDevConn(2);
-    else
-        emit flow.worker.sig_DevNotAccessible(QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
+    const ReportedDevice reported = emitReport(flow.worker, report);
     settle();
 
     const bool inB1 = from == stateB1;
     QCOMPARE(activeStates(flow.machine), from);
-    QCOMPARE(manyDevices.count(), inB1 && many ? 1 : 0);
-    QCOMPARE(notAccessible.count(), inB1 && !many ? 1 : 0);
+    const auto shownCount = [&shown] {
+        int count = 0;
+        for (const auto &spy : shown)
+            count += spy->count();
+        return count;
+    };
+    QCOMPARE(shownCount(), inB1 ? 1 : 0);
     QCOMPARE(impossible.count(), 0);
-    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(many ? "ManyDevices" : "DeviceNotAccessible")} : QStringList());
+    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(reported.line)} : QStringList());
 
     flow.send(Event::NoDevConn);
     flow.send(Event::NoDevConn);
     QCOMPARE(activeStates(flow.machine), stateB1);
     QCOMPARE(impossible.count(), 1);
-    QCOMPARE(manyDevices.count() + notAccessible.count(), inB1 ? 1 : 0);
+    QCOMPARE(shownCount(), inB1 ? 1 : 0);
+}
+
+void TestFlow::downloadFailureIsShownInB3Only_data()
+{
+    QTest::addColumn<QString>("from");
+
+    for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9})
+        QTest::addRow("%s", qPrintable(from.left(2))) << from;
+}
+
+// Only a download the machine asked for can be reported as interrupted; the state stays,
+// as the worker's new cycle follows.
+void TestFlow::downloadFailureIsShownInB3Only()
+{
+    QFETCH(QString, from);
+
+    Flow flow;
+    QVERIFY(flow.start());
+    flow.driveTo(from);
+    QSignalSpy interrupted(&flow.machine, &SM_B::sig_UpgradeInterrupted);
+
+    emit flow.worker.sig_FwDownloadFailed();
+    emit flow.worker.sig_FwDownloaded();
+    settle();
+
+    QCOMPARE(interrupted.count(), from == stateB3 ? 1 : 0);
+    QCOMPARE(activeStates(flow.machine), from);
 }
 
 QTEST_MAIN(TestFlow)

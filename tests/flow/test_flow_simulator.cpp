@@ -28,11 +28,15 @@ void TestFlowWithSimulator::wholeUpgrade_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<bool>("flashHoldsImage");
+    QTest::addColumn<int>("interruptions");
 
     QTest::addRow("upgrade")
-        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true;
+        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true << 0;
     QTest::addRow("read-back differs")
-        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false;
+        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false << 0;
+    // The device keeps its old firmware and is offered the upgrade again.
+    QTest::addRow("download fails")
+        << "download_fails" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB2} << false << 1;
 }
 
 // The worker and the machine together against the simulated device, wired the way the
@@ -42,6 +46,7 @@ void TestFlowWithSimulator::wholeUpgrade()
     QFETCH(QString, config);
     QFETCH(QStringList, path);
     QFETCH(bool, flashHoldsImage);
+    QFETCH(int, interruptions);
 
     if (!SimulatorSession::setUpProcess())
         QSKIP("The simulator script or the carried firmware is missing");
@@ -57,6 +62,7 @@ void TestFlowWithSimulator::wholeUpgrade()
     for (QState *state : machine.findChildren<QState *>())
         connect(state, &QState::entered, state, [&entered, state] { entered << state->objectName(); });
     QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
+    QSignalSpy interrupted(&machine, &SM_B::sig_UpgradeInterrupted);
     connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
 
     // The guard lines are tested elsewhere; here they would only mix with the report.
@@ -67,7 +73,7 @@ void TestFlowWithSimulator::wholeUpgrade()
         offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
         if (offered)
             machine.do_download();
-        ended = offered && QTest::qWaitFor([&] { return activeStates(machine) == path.last(); }, 30000);
+        ended = offered && QTest::qWaitFor([&] { return entered.size() == path.size(); }, 30000);
     });
     QVERIFY(offered);
     QVERIFY2(ended, qPrintable(entered.join(QLatin1String(" -> "))));
@@ -76,27 +82,31 @@ void TestFlowWithSimulator::wholeUpgrade()
     QVERIFY(worker.wait(30000));
 
     QCOMPARE(entered, path);
-    QCOMPARE(machine.connectedDevice.FW_revision, carried.revision);
+    QCOMPARE(machine.connectedDevice.FW_revision == carried.revision, interruptions == 0);
     QCOMPARE(simulator.flashStartsWith(workFilePath(FirmwareBin)), flashHoldsImage);
     QCOMPARE(filesHaveSameContent(workFilePath(FirmwareBin), workFilePath(UploadedFw)), flashHoldsImage);
     QCOMPARE(possible.count(), flashHoldsImage ? 1 : 2);
+    QCOMPARE(interrupted.count(), interruptions);
 }
 
 void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
 {
     QTest::addColumn<QString>("config");
-    QTest::addColumn<bool>("many");
+    QTest::addColumn<Report>("report");
 
-    QTest::addRow("not accessible") << "no_access" << false;
-    QTest::addRow("two devices") << "two_devices" << true;
+    QTest::addRow("not accessible") << "no_access" << Report::NotAccessible;
+    QTest::addRow("two devices") << "two_devices" << Report::ManyDevices;
+    QTest::addRow("serial that is not hexadecimal") << "text_serial" << Report::Unidentified;
+    QTest::addRow("OTP read fails") << "otp_read_fails" << Report::NotAnswering;
 }
 
-// The worker thread and the machine together: the report reaches the machine in B1,
-// and once a single usable device is connected the upgrade is offered as usual.
+// The worker thread and the machine together: the report reaches the machine in B1, the
+// usual look comes back once the device is gone, and once a single usable device is
+// connected the upgrade is offered as usual.
 void TestFlowWithSimulator::unusableDeviceThenUsableOne()
 {
     QFETCH(QString, config);
-    QFETCH(bool, many);
+    QFETCH(Report, report);
 
     if (!SimulatorSession::setUpProcess())
         QSKIP("The simulator script or the carried firmware is missing");
@@ -107,16 +117,24 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     worker.scanPauseMs = 20;
     worker.pollPauseMs = 20;
     SM_B machine(&worker, carried.product.type, carried.revision);
-    QSignalSpy reported(&machine, many ? &SM_B::sig_ManyDevices : &SM_B::sig_DeviceNotAccessible);
+    const QMap<Report, void (SM_B::*)()> signals_{{Report::NotAccessible, &SM_B::sig_DeviceNotAccessible},
+                                                  {Report::ManyDevices, &SM_B::sig_ManyDevices},
+                                                  {Report::Unidentified, &SM_B::sig_DeviceUnidentified},
+                                                  {Report::NotAnswering, &SM_B::sig_DeviceNotAnswering}};
+    QSignalSpy reported(&machine, signals_.value(report));
     QSignalSpy impossible(&machine, &SM_B::sig_UpgradeImpossible);
     QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
+    QSignalSpy downloads(&machine, &SM_B::sig_DownloadStarted);
     connect(&machine, &QStateMachine::started, &worker, [&worker] { worker.start(); });
 
     bool offered = false;
+    bool usualLookBack = false;
     capturedStdoutLines([&] {
         machine.start();
         if (!QTest::qWaitFor([&] { return reported.count() == 1; }, 30000))
             return;
+        simulator.prepare(QStringLiteral("none"));
+        usualLookBack = QTest::qWaitFor([&] { return impossible.count() == 2; }, 30000);
         simulator.prepare(QStringLiteral("old_firmware"));
         offered = QTest::qWaitFor([&] { return activeStates(machine) == stateB2; }, 30000);
     });
@@ -125,10 +143,12 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     QVERIFY(worker.wait(30000));
 
     QCOMPARE(reported.count(), 1);
+    QVERIFY(usualLookBack);
     QVERIFY(offered);
     // On start, then when the unusable device went.
     QCOMPARE(impossible.count(), 2);
     QCOMPARE(possible.count(), 1);
+    QCOMPARE(downloads.count(), 0);
 }
 
 QTEST_MAIN(TestFlowWithSimulator)

@@ -53,6 +53,18 @@ void checkInaccessible(const QString &errorOutput, const DfuListParse &parse)
                   "an unopenable device alone is inaccessible, beside another one several");
 }
 
+// A bootloader line without a usable serial is one of the listing's bootloader lines, and
+// such a device is never taken as the one device.
+void checkUnidentified(const QString &output, const DfuListParse &parse)
+{
+    if (parse.unidentified.isEmpty())
+        return;
+    fuzz::require(output.contains(parse.unidentified), "an unidentified device's line appears in the listing");
+    fuzz::require(parse.unidentified.startsWith(bootloaderLine),
+                  "an unidentified device's line is a bootloader line");
+    fuzz::require(parse.result != one_dfu_device, "an unidentified device is never the one device");
+}
+
 void checkListedResult(const QString &output, const DfuListParse &parse)
 {
     fuzz::require(parse.serialCount == 0 || parse.serialCount == parse.serials.size(),
@@ -89,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DfuListParse parse = parseDfuList(output, errorOutput);
     checkSerials(output, parse.serials);
     checkInaccessible(errorOutput, parse);
+    checkUnidentified(output, parse);
     if (parse.inaccessible.isEmpty())
         checkListedResult(output, parse);
     return 0;

@@ -3,6 +3,7 @@
 #include "gui/appconfig.h"
 #include "device/deviceinfo.h"
 #include "flow/sm_b.h"
+#include "gui/downloadstopquestion.h"
 #include "gui/flowwindowconnections.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
@@ -12,6 +13,8 @@
 #include "scriptedworker.h"
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -23,7 +26,11 @@ const QString flowLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devConn", "text": "Connected to %1.", "create": false},
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
-    {"id": "status_manyDevices", "text": "connect one", "create": false}]})");
+    {"id": "status_manyDevices", "text": "connect one", "create": false},
+    {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
+    {"id": "status_verifyFailed", "text": "not verified", "create": false},
+    {"id": "status_deviceNotAnswering", "text": "not answering", "create": false},
+    {"id": "status_unidentified", "text": "unidentified", "create": false}]})");
 
 DeviceInfo readDevice(quint8 type, const QString &revision)
 {
@@ -34,6 +41,15 @@ DeviceInfo readDevice(quint8 type, const QString &revision)
     info.otp.valid = true;
     info.FW_revision = revision;
     return info;
+}
+
+QAbstractButton *buttonNamed(const QMessageBox &box, const QString &text)
+{
+    for (QAbstractButton *button : box.buttons()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
 }
 
 void settle()
@@ -65,7 +81,8 @@ struct FlowAndWindow
     }
 
     // Steps are what the worker reports or what the user does: "device <type> <revision>",
-    // "click", "no device", "matches", "differs", "not accessible", "many devices".
+    // "click", "no device", "matches", "differs", "not accessible", "many devices",
+    // "unidentified", "not answering", "download failed".
     void perform(const QString &step)
     {
         const QStringList words = step.split(QLatin1Char(' '));
@@ -84,6 +101,13 @@ struct FlowAndWindow
             emit worker.sig_DevNotAccessible(QStringLiteral("Cannot open DFU device 0483:df11"));
         } else if (step == QLatin1String("many devices")) {
             emit worker.sig_ManyDevConn(2);
+        } else if (step == QLatin1String("unidentified")) {
+            emit worker.sig_DevUnidentified(QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
+        } else if (step == QLatin1String("not answering")) {
+            emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
+        } else if (step == QLatin1String("download failed")) {
+            emit worker.sig_FwDownloadFailed();
+            emit worker.sig_FwDownloaded();
         } else {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
@@ -120,8 +144,24 @@ void TestGui::flowDrivesWindow_data()
                                << true << "Uploading & verifying";
     QTest::addRow("firmware matches") << QStringList{"device 140 D3", "matches"} << "Rexa-8 or Rexa-8 Plus runs D3"
                                       << false << true << "Done. Disconnect USB cable.";
-    QTest::addRow("firmware differs") << QStringList{"device 140 D3", "differs"} << "Rexa-8 or Rexa-8 Plus runs D3"
-                                      << true << false << "FW differs";
+    // The revision comes from the first block written, so it proves nothing here.
+    QTest::addRow("firmware differs") << QStringList{"device 140 D3", "differs"} << "not verified" << true << false
+                                      << "FW differs";
+    QTest::addRow("download failed") << QStringList{"device 140 D2", "click", "download failed"} << "interrupted"
+                                     << true << false << "Upgrade interrupted";
+    QTest::addRow("download failed, device gone")
+        << QStringList{"device 140 D2", "click", "download failed", "no device"} << "interrupted" << false << false
+        << hiddenBar;
+    QTest::addRow("download failed, device back")
+        << QStringList{"device 140 D2", "click", "download failed", "no device", "device 140 D2"}
+        << "Rexa-8 or Rexa-8 Plus runs D2" << true << false << hiddenBar;
+    QTest::addRow("download failed, device gone, then not answering")
+        << QStringList{"device 140 D2", "click", "download failed", "no device", "not answering"} << "not answering"
+        << false << false << hiddenBar;
+    QTest::addRow("unidentified") << QStringList{"unidentified"} << "unidentified" << false << false << hiddenBar;
+    QTest::addRow("not answering") << QStringList{"not answering"} << "not answering" << false << false << hiddenBar;
+    QTest::addRow("not answering, then gone")
+        << QStringList{"not answering", "no device"} << "no device" << false << false << hiddenBar;
     QTest::addRow("not accessible") << QStringList{"not accessible"} << "not allowed" << false << false << hiddenBar;
     QTest::addRow("many devices") << QStringList{"many devices"} << "connect one" << false << false << hiddenBar;
     QTest::addRow("many devices, then none")
@@ -143,6 +183,96 @@ void TestGui::flowDrivesWindow()
     QTEST(window.installButton()->isEnabled(), "downloadMode");
     QTEST(!window.progressBar()->isHidden(), "barShown");
     QTEST(window.progressBar()->format(), "barFormat");
+}
+
+void TestGui::stopQuestion_data()
+{
+    QTest::addColumn<QString>("stopWith");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("stopped");
+
+    for (const char *stopWith : {"Q", "Escape", "close"}) {
+        QTest::addRow("%s, keep upgrading", stopWith) << stopWith << "keep" << false;
+        QTest::addRow("%s, Escape in the box", stopWith) << stopWith << "escape" << false;
+        QTest::addRow("%s, box closed", stopWith) << stopWith << "close box" << false;
+        QTest::addRow("%s, no answer until the download ends", stopWith) << stopWith << "download ends" << false;
+        QTest::addRow("%s, stop now", stopWith) << stopWith << "stop" << true;
+    }
+}
+
+// While the firmware is written the quit keys and closing the window cut nothing without
+// the user's consent; keeping on is the default. Only "Stop now" cuts the write, and the
+// window then shows the interrupted upgrade and goes on with the stop that was asked for.
+void TestGui::stopQuestion()
+{
+    QFETCH(QString, stopWith);
+    QFETCH(QString, answer);
+    QFETCH(bool, stopped);
+
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    joined.perform(QStringLiteral("device 140 D2"));
+    joined.perform(QStringLiteral("click"));
+    MainWindow &window = *joined.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy finished(&window, &MainWindow::finished);
+    QSignalSpy cut(&window, &MainWindow::downloadStopConfirmed);
+
+    if (stopWith == QLatin1String("close"))
+        QVERIFY(!window.close());
+    else
+        QTest::keyClick(&window, stopWith == QLatin1String("Q") ? Qt::Key_Q : Qt::Key_Escape);
+    QMessageBox *box = window.stopQuestion()->box();
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->defaultButton()->text(), QStringLiteral("Keep upgrading"));
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(window.isVisible());
+
+    if (answer == QLatin1String("keep"))
+        box->defaultButton()->click();
+    else if (answer == QLatin1String("escape"))
+        QTest::keyClick(box, Qt::Key_Escape);
+    else if (answer == QLatin1String("close box"))
+        box->close();
+    else if (answer == QLatin1String("download ends"))
+        joined.perform(QStringLiteral("no device"));
+    else
+        buttonNamed(*box, QStringLiteral("Stop now"))->click();
+    settle();
+
+    QTRY_VERIFY(!window.stopQuestion()->isShown());
+    QCOMPARE(cut.count(), int(stopped));
+    QCOMPARE(finished.count(), int(stopped && stopWith != QLatin1String("close")));
+    QCOMPARE(window.isVisible(), !(stopped && stopWith == QLatin1String("close")));
+    if (stopped) {
+        QCOMPARE(window.statusLabel()->text(), QStringLiteral("interrupted"));
+        QVERIFY(window.progressBar()->isHidden());
+        QVERIFY(!window.installButton()->isEnabled());
+    } else if (answer != QLatin1String("download ends")) {
+        QCOMPARE(window.statusLabel()->text(), QStringLiteral("Rexa-8 or Rexa-8 Plus runs D2"));
+        QVERIFY(window.progressBar()->isVisible());
+    }
+}
+
+// Without a running download the quit keys and closing the window act at once.
+void TestGui::noStopQuestionWithoutDownload()
+{
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    joined.perform(QStringLiteral("device 140 D2"));
+    joined.perform(QStringLiteral("click"));
+    joined.perform(QStringLiteral("no device"));
+    MainWindow &window = *joined.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy finished(&window, &MainWindow::finished);
+
+    QTest::keyClick(&window, Qt::Key_Q);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!window.stopQuestion()->isShown());
+    QVERIFY(window.close());
 }
 
 // The reactions belong to the window: once it is gone the flow goes on without it.

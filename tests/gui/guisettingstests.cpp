@@ -38,13 +38,15 @@ void TestGui::carriedLayoutFile()
     QVERIFY(settings.circles.isEmpty());
     QCOMPARE(labelIds(settings),
              QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
-                          "status_devRevUnknown", "status_noAccess", "status_manyDevices", "app_name", "sim_mode",
-                          "debug_mode"}));
+                          "status_devRevUnknown", "status_noAccess", "status_manyDevices", "status_upgradeInterrupted",
+                          "status_verifyFailed", "status_deviceNotAnswering", "status_unidentified", "app_name",
+                          "sim_mode", "debug_mode"}));
 
-    const QSet<QString> notCreated{"8b2", "status_devConn", "status_devRev", "status_devRevUnknown",
-                                   "status_noAccess", "status_manyDevices", "app_name", "sim_mode", "debug_mode"};
-    const QSet<QString> unplaced{"8b2", "status_devConn", "status_devRev", "status_devRevUnknown",
-                                 "status_noAccess", "status_manyDevices"};
+    const QSet<QString> statusTexts{"status_devConn",     "status_devRev",           "status_devRevUnknown",
+                                    "status_noAccess",    "status_manyDevices",      "status_upgradeInterrupted",
+                                    "status_verifyFailed", "status_deviceNotAnswering", "status_unidentified"};
+    const QSet<QString> notCreated = statusTexts + QSet<QString>{"8b2", "app_name", "sim_mode", "debug_mode"};
+    const QSet<QString> unplaced = statusTexts + QSet<QString>{"8b2"};
     for (const LabelSpec &label : settings.labels) {
         QCOMPARE(label.create, !notCreated.contains(label.id));
         QCOMPARE(label.position == QPoint(-1, -1), unplaced.contains(label.id));
@@ -53,7 +55,7 @@ void TestGui::carriedLayoutFile()
         QVERIFY(label.white);
     }
     QCOMPARE(settings.labels.at(7).position, QPoint(32, 473));
-    QCOMPARE(settings.labels.at(14).position, QPoint(480, 407));
+    QCOMPARE(settings.labels.at(18).position, QPoint(480, 407));
 
     // Raw line breaks inside the strings are kept, escaped ones become line feeds.
     QCOMPARE(labelText(settings, "2"),
@@ -69,6 +71,18 @@ void TestGui::carriedLayoutFile()
     QCOMPARE(labelText(settings, "status_manyDevices"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nMore than one device in upgrade mode "
                             "is connected. Connect only one.</span>"));
+    QCOMPARE(labelText(settings, "status_upgradeInterrupted"),
+             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe upgrade was interrupted: the firmware "
+                            "on the product is incomplete.\n<br>\r\nUpgrade it again before using the product.</span>"));
+    QCOMPARE(labelText(settings, "status_verifyFailed"),
+             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe upgrade could not be verified: the "
+                            "firmware on the product is incomplete.\n<br>\r\nClick install to upgrade it again.</span>"));
+    QCOMPARE(labelText(settings, "status_deviceNotAnswering"),
+             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe device in upgrade mode did not "
+                            "answer.\n<br>\r\nUnplug it and plug it in again.</span>"));
+    QCOMPARE(labelText(settings, "status_unidentified"),
+             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
+                            "but it cannot be identified,\n<br>\r\nso it will not be upgraded.</span>"));
     QCOMPARE(labelText(settings, "app_name"), QString());
     QCOMPARE(labelText(settings, "8b2"), QStringLiteral("Click here to start upgrade."));
 }

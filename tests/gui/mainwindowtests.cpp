@@ -33,7 +33,11 @@ const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
-    {"id": "status_manyDevices", "text": "connect one", "create": false}]})");
+    {"id": "status_manyDevices", "text": "connect one", "create": false},
+    {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
+    {"id": "status_verifyFailed", "text": "not verified", "create": false},
+    {"id": "status_deviceNotAnswering", "text": "not answering", "create": false},
+    {"id": "status_unidentified", "text": "unidentified", "create": false}]})");
 
 struct WindowFixture
 {
@@ -142,8 +146,16 @@ void TestGui::carriedLayoutWindow()
 
     // The longest status texts are shown whole, inside the label and the window.
     QLabel *status = window->statusLabel();
-    for (const auto &show : {&MainWindow::showDeviceNotAccessible, &MainWindow::showManyDevices}) {
-        (window.get()->*show)();
+    const std::function<void()> longTexts[] = {
+        [&] { window->showDeviceNotAccessible(); },
+        [&] { window->showManyDevices(); },
+        [&] { window->showDeviceUnidentified(); },
+        [&] { window->showDeviceNotAnswering(); },
+        [&] { window->showUpgradeInterrupted(); },
+        [&] { window->showFirmwareDiffers(device(140, QStringLiteral("D3"))); },
+    };
+    for (const auto &show : longTexts) {
+        show();
         QVERIFY(status->sizeHint().width() <= status->width());
         QVERIFY(status->sizeHint().height() <= status->height());
         QVERIFY2(status->x() + status->sizeHint().width() <= window->width(), qPrintable(status->text()));
@@ -396,15 +408,19 @@ void TestGui::statusReactions_data()
     QTest::addRow("matches, revision unknown") << "matches" << device(140, "")
                                                << "Rexa-8 or Rexa-8 Plus runs something unknown" << true
                                                << "Done. Disconnect USB cable." << true << 0;
-    QTest::addRow("differs") << "differs" << rexa << "Rexa-8 or Rexa-8 Plus runs D2" << false << "FW differs" << false
-                             << 0;
+    QTest::addRow("differs") << "differs" << rexa << "not verified" << false << "FW differs" << false << 0;
     QTest::addRow("not accessible") << "notAccessible" << DeviceInfo() << "not allowed" << true << upgrading << false
                                     << 1000;
     QTest::addRow("many devices") << "manyDevices" << DeviceInfo() << "connect one" << true << upgrading << false
                                   << 1000;
-    QTest::addRow("differs, revision unknown") << "differs" << device(140, "")
-                                               << "Rexa-8 or Rexa-8 Plus runs something unknown" << false
+    QTest::addRow("differs, revision unknown") << "differs" << device(140, "") << "not verified" << false
                                                << "FW differs" << false << 0;
+    QTest::addRow("unidentified") << "unidentified" << DeviceInfo() << "unidentified" << true << upgrading << false
+                                  << 1000;
+    QTest::addRow("not answering") << "notAnswering" << DeviceInfo() << "not answering" << true << upgrading << false
+                                   << 1000;
+    QTest::addRow("interrupted") << "interrupted" << DeviceInfo() << "interrupted" << false << "Upgrade interrupted"
+                                 << false << 0;
 }
 
 void TestGui::statusReactions()
@@ -429,7 +445,10 @@ void TestGui::statusReactions()
         {"matches", [&] { window.showFirmwareMatches(device); }},
         {"differs", [&] { window.showFirmwareDiffers(device); }},
         {"notAccessible", [&] { window.showDeviceNotAccessible(); }},
-        {"manyDevices", [&] { window.showManyDevices(); }}};
+        {"manyDevices", [&] { window.showManyDevices(); }},
+        {"unidentified", [&] { window.showDeviceUnidentified(); }},
+        {"notAnswering", [&] { window.showDeviceNotAnswering(); }},
+        {"interrupted", [&] { window.showUpgradeInterrupted(); }}};
     QVERIFY(reactions.contains(reaction));
     reactions.value(reaction)();
 

@@ -52,4 +52,7 @@ private slots:
     void flowDrivesWindow_data();
     void flowDrivesWindow();
     void flowOutlivesWindow();
+    void stopQuestion_data();
+    void stopQuestion();
+    void noStopQuestionWithoutDownload();
 };

@@ -136,6 +136,8 @@ void SimulatorScriptTest::preparedDevices_data()
                                     << false;
     QTest::addRow("verify_differs") << "verify_differs" << 0 << 1 << true << 140 << false << true << 140 << "D2"
                                     << false;
+    // Listed, but never as a device; the memory itself still answers.
+    QTest::addRow("text_serial") << "text_serial" << 1 << 0 << true << 140 << false << true << 140 << "D2" << false;
 }
 
 // Each prepared device as the device worker reads it.

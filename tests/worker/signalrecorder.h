@@ -24,6 +24,7 @@ public:
             {&SM_A::sig_scanning, "scanning"},
             {&SM_A::sig_readingInfo, "readingInfo"},
             {&SM_A::sig_FwDownloading, "FwDownloading"},
+            {&SM_A::sig_FwDownloadFailed, "FwDownloadFailed"},
             {&SM_A::sig_FwDownloaded, "FwDownloaded"},
             {&SM_A::sig_FwUploading, "FwUploading"},
             {&SM_A::sig_FwUploadedDiffers, "FwUploadedDiffers"},
@@ -49,6 +50,9 @@ public:
                          Qt::DirectConnection);
         QObject::connect(worker, &SM_A::sig_DevNotAccessible, worker,
                          [this](const QString &line) { append(QStringLiteral("DevNotAccessible"), line); },
+                         Qt::DirectConnection);
+        QObject::connect(worker, &SM_A::sig_DevUnidentified, worker,
+                         [this](const QString &line) { append(QStringLiteral("DevUnidentified"), line); },
                          Qt::DirectConnection);
         QObject::connect(worker, &SM_A::sig_ManyDevConn, worker,
                          [this](int count) { append(QStringLiteral("ManyDevConn"), QString::number(count)); },

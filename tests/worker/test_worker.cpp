@@ -60,13 +60,13 @@ QString otpReadOutput()
     return runDfuCommand(UploadOtp, {dir.filePath(QStringLiteral("otp.bin"))}).output;
 }
 
-// The list command goes through a tiny wrapper that notes each run in a file and, while
-// a hold file exists, waits before it hands over to the simulator. So the test can count
-// listings and keep the worker inside a dfu-util run.
-class ListingWrapper
+// A command (by default the listing) goes through a tiny wrapper that notes each run in a
+// file and, while a hold file exists, waits before it hands over to the simulator. So the
+// test can count runs and keep the worker inside a dfu-util run.
+class CommandWrapper
 {
 public:
-    ListingWrapper() : saved(dfuCommandTable[List])
+    explicit CommandWrapper(DfuCommand command = List) : command(command), saved(dfuCommandTable[command])
     {
         const QString wrapper = dir.filePath(QStringLiteral("list.sh"));
         QFile script(wrapper);
@@ -79,13 +79,13 @@ public:
             script.close();
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
-        dfuCommandTable[List].program = wrapper;
+        dfuCommandTable[command].program = wrapper;
     }
 
-    ~ListingWrapper()
+    ~CommandWrapper()
     {
         release();
-        dfuCommandTable[List] = saved;
+        dfuCommandTable[command] = saved;
     }
 
     int count() const
@@ -105,6 +105,7 @@ private:
     QString hangFile() const { return dir.filePath(QStringLiteral("hang")); }
 
     QTemporaryDir dir;
+    DfuCommand command;
     DfuCommandLine saved;
 };
 
@@ -196,6 +197,8 @@ private slots:
     void stopping();
     void download_data();
     void download();
+    void downloadIsCutOnlyWhenAgreed_data();
+    void downloadIsCutOnlyWhenAgreed();
     void verify_data();
     void verify();
     void requestEndsPollPause_data();
@@ -332,6 +335,15 @@ void TestWorker::unusableDevicesAreReportedOnce_data()
         << "old_firmware" << "two_devices" << "ManyDevConn" << "2" << twoLine;
     QTest::addRow("access lost while in use") << "old_firmware" << "no_access" << "DevNotAccessible" << noAccess
                                               << noAccessLine;
+    const QString textSerial = QStringLiteral(
+        "Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=3, "
+        "name=\"@Device Feature/0xFFFF0000/01*004 e\", serial=\"STM32FxSTM32\"");
+    const QString textSerialLine =
+        QStringLiteral("DFU device found but its serial number is not usable: ") + debugQuoted(textSerial);
+    QTest::addRow("serial that is not hexadecimal")
+        << "" << "text_serial" << "DevUnidentified" << textSerial << textSerialLine;
+    QTest::addRow("serial no longer usable while in use")
+        << "old_firmware" << "text_serial" << "DevUnidentified" << textSerial << textSerialLine;
 }
 
 // Such devices are reported once, after the cycle's no-device report, then only listed
@@ -347,7 +359,7 @@ void TestWorker::unusableDevicesAreReportedOnce()
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(before.isEmpty() ? config : before));
-    ListingWrapper listings;
+    CommandWrapper listings;
     MessageCapture log;
     Worker w;
     w.sm->start();
@@ -447,7 +459,7 @@ void TestWorker::faultyDeviceIsNotReadAgain()
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(QStringLiteral("otp_read_fails")));
     const QString failedOutput = otpReadOutput();
-    ListingWrapper listings;
+    CommandWrapper listings;
     Worker w;
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.after("A7_entered"), QStringList{QStringLiteral("scanning")}, patienceMs);
@@ -473,7 +485,7 @@ void TestWorker::hangingListingIsEnded()
 {
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
-    ListingWrapper listings;
+    CommandWrapper listings;
     QVERIFY(listings.hangOnce());
     MessageCapture log;
     Worker w;
@@ -496,7 +508,7 @@ void TestWorker::lockIsFreeDuringRuns()
 {
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
-    ListingWrapper listings;
+    CommandWrapper listings;
     Worker w;
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
@@ -597,9 +609,12 @@ void TestWorker::download_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("revisionAfter");
+    QTest::addColumn<QStringList>("reports");
 
-    QTest::addRow("written") << "old_firmware" << "D3";
-    QTest::addRow("download fails") << "download_fails" << "D2";
+    const QString downloaded = QStringLiteral("FwDownloaded");
+    QTest::addRow("written") << "old_firmware" << "D3" << QStringList{downloaded};
+    QTest::addRow("download fails") << "download_fails" << "D2"
+                                    << QStringList{QStringLiteral("FwDownloadFailed"), downloaded};
 }
 
 // A download is always followed by a new cycle that reads the device afresh.
@@ -607,6 +622,7 @@ void TestWorker::download()
 {
     QFETCH(QString, config);
     QFETCH(QString, revisionAfter);
+    QFETCH(QStringList, reports);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
@@ -617,11 +633,71 @@ void TestWorker::download()
 
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 2, patienceMs);
     const QStringList afterRequest = w.after("A5_entered");
-    QCOMPARE(afterRequest.mid(0, 5), QStringList({QStringLiteral("FwDownloading"), QStringLiteral("FwDownloaded"),
-                                                  cycleStart[0], cycleStart[1], cycleStart[2]}));
+    QCOMPARE(afterRequest.mid(0, reports.size() + 4),
+             QStringList{QStringLiteral("FwDownloading")} + reports
+                 + QStringList(std::begin(cycleStart), std::end(cycleStart)));
     QCOMPARE(w.count("FwDownloading"), 1);
     QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, revisionAfter);
+}
+
+void TestWorker::downloadIsCutOnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("revisionAfter");
+
+    QTest::addRow("stop: the write is finished, then the thread ends") << true << false << "D3";
+    QTest::addRow("cut and stop: the write ends at once") << true << true << "D2";
+    QTest::addRow("cut alone: reported, and the device is read again") << false << true << "D2";
+}
+
+// Cutting a write leaves the product without working firmware, so a stop request waits
+// for the download; only an agreed cut ends it. The download is held inside its run until
+// the test lets it go on.
+void TestWorker::downloadIsCutOnlyWhenAgreed()
+{
+    QFETCH(bool, stop);
+    QFETCH(bool, cut);
+    QFETCH(QString, revisionAfter);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(QStringLiteral("old_firmware")));
+    CommandWrapper downloads(DownloadFw);
+    QVERIFY(downloads.hold());
+    MessageCapture log;
+    Worker w;
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
+    w.sm->setRequest(SM_A::DownloadRequest);
+    QTRY_COMPARE_WITH_TIMEOUT(downloads.count(), 1, patienceMs);
+    QVERIFY(w.sm->isDownloading());
+
+    if (stop)
+        w.sm->requestStop();
+    if (cut) {
+        w.sm->stopDownloadNow();
+        QVERIFY(!w.sm->isDownloading());
+    } else {
+        // The runner asks for a stop every few tens of milliseconds: give it several
+        // chances to (wrongly) end the held download.
+        QTest::qWait(300);
+        QVERIFY(!w.sm->isFinished());
+        QVERIFY(w.sm->isDownloading());
+        downloads.release();
+    }
+    if (stop)
+        QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 2, patienceMs);
+
+    QCOMPARE(w.count("FwDownloadFailed"), int(cut));
+    QCOMPARE(w.count("FwDownloaded"), 1);
+    QCOMPARE(log.texts(QtInfoMsg).filter(QStringLiteral("Run stopped on request:")).size(), int(cut));
+    QVERIFY(!w.sm->isDownloading());
+    downloads.release();
+    // A written device restarts and is away for a moment.
+    QTRY_COMPARE_WITH_TIMEOUT(readFirmwareInfoFromDevice().revision, revisionAfter, patienceMs);
 }
 
 void TestWorker::verify_data()
