@@ -1,7 +1,11 @@
 #include "log/logview.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIODevice>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -100,13 +104,68 @@ bool LogView::writeTo(QIODevice &device) const
     return writeAll(device, chunk);
 }
 
+QString LogView::selectedText() const
+{
+    QStringList selected;
+    for (int row = noteLines(); row < lineCount(); ++row) {
+        if (isSelected(row))
+            selected << line(row);
+    }
+    return selected.join(QLatin1Char('\n'));
+}
+
 void LogView::clearLines()
 {
     lines.clear();
     droppedLines = 0;
     widestLineChars = 0;
+    selectionAnchor = selectionEnd = -1;
     updateScrollBars();
     viewport()->update();
+}
+
+bool LogView::isSelected(int row) const
+{
+    const qint64 number = lineNumber(row);
+    return row >= noteLines() && selectionAnchor >= 0 && number >= qMin(selectionAnchor, selectionEnd)
+           && number <= qMax(selectionAnchor, selectionEnd);
+}
+
+int LogView::rowAt(int y) const
+{
+    return qBound(noteLines(), verticalScrollBar()->value() + y / fontMetrics().lineSpacing(), lineCount() - 1);
+}
+
+void LogView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || lines.empty())
+        return QAbstractScrollArea::mousePressEvent(event);
+    selectionAnchor = selectionEnd = lineNumber(rowAt(event->pos().y()));
+    viewport()->update();
+}
+
+void LogView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || selectionAnchor < 0 || lines.empty())
+        return QAbstractScrollArea::mouseMoveEvent(event);
+    selectionEnd = lineNumber(rowAt(event->pos().y()));
+    viewport()->update();
+}
+
+void LogView::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        if (selectionAnchor >= 0)
+            QGuiApplication::clipboard()->setText(selectedText());
+    } else if (event == QKeySequence::SelectAll) {
+        if (!lines.empty()) {
+            selectionAnchor = lineNumber(noteLines());
+            selectionEnd = lineNumber(lineCount() - 1);
+            viewport()->update();
+        }
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 int LogView::visibleLines() const
@@ -121,22 +180,28 @@ void LogView::updateScrollBars()
     verticalScrollBar()->setPageStep(pageLines);
     verticalScrollBar()->setSingleStep(1);
 
-    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('x'));
-    const int contentWidth = widestLineChars * charWidth + 2 * textMargin;
+    // Measured by a wide letter, so that the end of the longest line is in reach even
+    // where the platform has no fixed-pitch font to give.
+    const int contentWidth = widestLineChars * fontMetrics().horizontalAdvance(QLatin1Char('W')) + 2 * textMargin;
     horizontalScrollBar()->setRange(0, qMax(0, contentWidth - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setSingleStep(charWidth);
+    horizontalScrollBar()->setSingleStep(fontMetrics().horizontalAdvance(QLatin1Char('x')));
 }
 
 void LogView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Text));
     const QFontMetrics metrics = fontMetrics();
     const int x = textMargin - horizontalScrollBar()->value();
     int baseline = metrics.ascent();
     for (int row = verticalScrollBar()->value(); row < lineCount() && baseline - metrics.ascent() < viewport()->height();
          ++row) {
+        const bool selected = isSelected(row);
+        if (selected) {
+            painter.fillRect(0, baseline - metrics.ascent(), viewport()->width(), metrics.lineSpacing(),
+                             palette().color(QPalette::Highlight));
+        }
+        painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(x, baseline, line(row));
         baseline += metrics.lineSpacing();
     }

@@ -5,9 +5,11 @@
 #include "log/logwindowdialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -438,4 +440,41 @@ void TestLog::viewKeepsTheNewestLines()
     button(dialog, "clear")->click();
     view->appendLine(QStringLiteral("after clearing"));
     QCOMPARE(view->toPlainText(), QStringLiteral("after clearing"));
+}
+
+// Whole lines are selected by dragging over them; the selection stays on its lines while
+// older ones are dropped, and Ctrl+A takes every line but the note.
+void TestLog::selectedLinesAreCopied()
+{
+    LogWindowDialog dialog;
+    LogView *view = dialog.textView();
+    for (int i = 0; i < LogView::maxLines; ++i)
+        view->appendLine(QStringLiteral("line %1").arg(i));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+
+    const int lineHeight = view->fontMetrics().lineSpacing();
+    const int firstShown = view->verticalScrollBar()->value();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(5, lineHeight / 2));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(5, 2 * lineHeight + lineHeight / 2), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drag);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(5, 2 * lineHeight + lineHeight / 2));
+    const QString selected = QStringLiteral("line %1\nline %2\nline %3").arg(firstShown).arg(firstShown + 1).arg(firstShown + 2);
+    QCOMPARE(view->selectedText(), selected);
+
+    view->appendLine(QStringLiteral("newer one\nnewer two"));
+    QCOMPARE(view->line(1), QStringLiteral("line 2"));
+    QCOMPARE(view->selectedText(), selected);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString all = QGuiApplication::clipboard()->text();
+    QVERIFY(all.startsWith(QStringLiteral("line 2\nline 3\n")));
+    QVERIFY(all.endsWith(QStringLiteral("line 99999\nnewer one\nnewer two")));
+    QCOMPARE(all.count(QLatin1Char('\n')), LogView::maxLines - 1);
 }

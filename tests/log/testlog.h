@@ -34,4 +34,5 @@ private slots:
     void saveToFullDisk();
     void viewKeepsTheNewestLines_data();
     void viewKeepsTheNewestLines();
+    void selectedLinesAreCopied();
 };
