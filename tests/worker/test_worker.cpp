@@ -37,12 +37,13 @@ QString debugQuoted(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The lines a device reading writes, without the runner's start and exit lines.
+// The lines a device reading writes, without the runner's start, exit and standard-error lines.
 QStringList readingLines(const MessageCapture &log)
 {
     QStringList lines;
     for (const QString &text : log.texts(QtInfoMsg)) {
-        if (!text.startsWith(QLatin1String("Start ")) && !text.startsWith(QLatin1String("Exit with")))
+        if (!text.startsWith(QLatin1String("Start ")) && !text.startsWith(QLatin1String("Exit with"))
+            && !text.startsWith(QLatin1String("Standard error: ")))
             lines << text;
     }
     return lines;
