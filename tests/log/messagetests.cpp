@@ -3,12 +3,12 @@
 #include "standarderrorcapture.h"
 
 #include "app/appstate.h"
+#include "log/logview.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
 
 #include <QProcess>
-#include <QTextBrowser>
 #include <QThread>
 #include <QtTest>
 
@@ -99,7 +99,7 @@ void TestLog::messageForms()
 
     LogWindow window;
     logWindow = &window;
-    window.dialog()->textView()->append(QStringLiteral("earlier line"));
+    window.dialog()->textView()->appendLine(QStringLiteral("earlier line"));
     StandardErrorCapture standardError;
     qInstallMessageHandler(logWindowMessageHandler);
 
