@@ -336,6 +336,35 @@ class Bench:
             self.rows.append((f"Simulator script: {name}", f"{sim * 1000:.0f} ms", "emulated STM32F4, realistic",
                               f"{emu * 1000:.0f} ms", sim / emu))
 
+    def log_volume(self):
+        """The log window fed 200,000 lines through the message handler, against the same
+        program fed 100,000 (the lines the window holds): memory growth over the lines, on
+        the heap and resident, and Ctrl+L to the window painted."""
+        program = os.path.join(self.args.build, "bench/bench-log-volume")
+        results = {lines: [] for lines in (200000, 100000)}
+        for _ in range(self.args.log_runs):
+            for lines in results:
+                work = tempfile.mkdtemp(prefix="log-", dir=self.scratch)
+                env = dict(os.environ, TMPDIR=work, XDG_RUNTIME_DIR=work)
+                env.pop("QT_QPA_PLATFORM", None)
+                out = subprocess.run([program, str(lines)], env=env, check=True, stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, text=True, timeout=TIMEOUT_S).stdout
+                results[lines].append(dict((k, int(v)) for k, v in (l.split() for l in out.splitlines())))
+
+        def figure(lines, key):
+            return median([r[key] for r in results[lines]])
+
+        def growth_mib(lines, kind):
+            return (figure(lines, f"{kind}_after_kib") - figure(lines, f"{kind}_before_kib")) / 1024
+
+        for kind, label in (("heap", "heap in use"), ("rss", "resident")):
+            big, base = growth_mib(200000, kind), growth_mib(100000, kind)
+            self.rows.append((f"Log window, 200,000 lines: {label} memory growth", f"{big:.1f} MiB",
+                              "100,000 lines", f"{base:.1f} MiB", big / base))
+        big, base = figure(200000, "show_ms"), figure(100000, "show_ms")
+        self.rows.append(("Log window, 200,000 lines: Ctrl+L to shown", f"{big:.0f} ms",
+                          "100,000 lines", f"{base:.0f} ms", big / max(base, 1)))
+
     # --- report --------------------------------------------------------------------------
 
     def run(self):
@@ -351,6 +380,7 @@ class Bench:
             "upgrade": lambda: self.upgrade(self.args.build, "256 KiB", True),
             "upgrade-1m": lambda: self.upgrade(self.args.build_1m, "1 MiB", False),
             "simulator": self.simulator_pacing,
+            "log": self.log_volume,
         }
         try:
             for name in self.args.figures:
@@ -379,8 +409,9 @@ def main():
     parser.add_argument("--cpu-runs", type=int, default=3)
     parser.add_argument("--pacing-runs", type=int, default=2)
     parser.add_argument("--upgrade-runs", type=int, default=3)
+    parser.add_argument("--log-runs", type=int, default=3)
     parser.add_argument("--cpu-window", type=float, default=15.0)
-    parser.add_argument("figures", nargs="*", default=["startup", "memory", "cpu", "upgrade", "upgrade-1m", "simulator"])
+    parser.add_argument("figures", nargs="*", default=["startup", "memory", "cpu", "upgrade", "upgrade-1m", "simulator", "log"])
     args = parser.parse_args()
     try:
         Bench(args).run()

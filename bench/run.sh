@@ -2,7 +2,7 @@
 # Builds what the benchmarks need and measures the tool against plain baselines, side by
 # side in the same run, inside a private X server. Prints a Markdown table of medians and
 # ratios (tool / baseline) on standard output; progress goes to standard error.
-#   bench/run.sh [figure...]   figures: startup memory cpu upgrade upgrade-1m simulator (default: all)
+#   bench/run.sh [figure...]   figures: startup memory cpu upgrade upgrade-1m simulator log (default: all)
 # Options of bench/measure.py (--runs, --cpu-window, ...) may precede the figures.
 # Environment: BENCH_JOBS (build jobs, default 2).
 set -euo pipefail
@@ -20,7 +20,7 @@ build_targets() {
     local dir=$1
     shift
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs" --target kelvora-upgrade-tool stm32_dfu_emulator stm32-dfu-state >/dev/null
+    cmake --build "$dir" -j "$jobs" --target kelvora-upgrade-tool stm32_dfu_emulator stm32-dfu-state bench-log-volume >/dev/null
 }
 
 echo "bench: building into $build and $build_1m" >&2

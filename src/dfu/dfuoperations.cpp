@@ -30,14 +30,26 @@ int downloadFirmware(const QString &image, const DfuRunOptions &options)
     return runDfuCommand(DownloadFw, {image}, options).exitCode;
 }
 
+// A failed read-back and flash that differs from the image call for different remedies
+// (the device or the disk, against the write itself), so the log tells them apart.
 bool verifyFirmware(const QString &reference, const QString &upload, const DfuRunOptions &options)
 {
     const int length = fileSizeOrMinusOne(reference);
-    if (length <= 0)
+    if (length <= 0) {
+        qInfo() << "Verification not run: the image" << reference << "is missing or empty";
         return false;
-    if (uploadFirmware(upload, length, options) != 0)
+    }
+    const int exitCode = uploadFirmware(upload, length, options);
+    if (exitCode != 0) {
+        qInfo() << "Verification failed: the read-back ended with" << exitCode;
         return false;
-    return filesHaveSameContent(reference, upload);
+    }
+    if (!filesHaveSameContent(reference, upload)) {
+        qInfo() << "Verification failed: the flash read back into" << upload << "differs from the image"
+                << reference;
+        return false;
+    }
+    return true;
 }
 
 QString expectedDfuUtilVersionText()

@@ -43,19 +43,31 @@ bool stopRequested(const DfuRunOptions &options)
     return options.stopRequested && options.stopRequested();
 }
 
+void reportCut(QDebug &line, const CappedOutput &channel)
+{
+    if (channel.droppedBytes() > 0)
+        line << "cut after" << channel.kept().size() << "bytes," << channel.droppedBytes() << "more bytes dropped";
+}
+
+// dfu-util says why it failed on standard error only ("Could not write ... No space left
+// on device"), so a failed run shows it after the exit line; a run that succeeded keeps its
+// warnings to itself.
 DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString &program,
                        const QStringList &arguments)
 {
     const QString output = textUpToFirstNul(captured.standardOutput.kept());
-    const CappedOutput &kept = captured.standardOutput;
-    if (exitCode != 0 || kept.droppedBytes() > 0) {
+    const QString errorOutput = textUpToFirstNul(captured.standardError.kept());
+    if (exitCode != 0 || captured.standardOutput.droppedBytes() > 0) {
         QDebug line = qInfo();
         line << "Exit with" << exitCode << "from" << program << arguments << "returned:" << output;
-        if (kept.droppedBytes() > 0)
-            line << "cut after" << kept.kept().size() << "bytes," << kept.droppedBytes()
-                 << "more bytes dropped";
+        reportCut(line, captured.standardOutput);
     }
-    return {exitCode, output, textUpToFirstNul(captured.standardError.kept())};
+    if (exitCode != 0 && !errorOutput.isEmpty()) {
+        QDebug line = qInfo();
+        line << "Standard error:" << errorOutput;
+        reportCut(line, captured.standardError);
+    }
+    return {exitCode, output, errorOutput};
 }
 
 // Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.

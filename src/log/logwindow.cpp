@@ -3,7 +3,9 @@
 #include "log/logwindowdialog.h"
 #include "log/messageformat.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QThread>
 
 #include <cstdlib>
@@ -74,10 +76,36 @@ void LogWindow::toggle_visibility(QMainWindow *mainWindow)
         return;
     }
     logDialog->show();
-    if (mainWindow) {
-        const QRect mainGeometry = mainWindow->geometry();
-        logDialog->setGeometry(QRect(QPoint(mainGeometry.right(), mainGeometry.top()), logDialog->size()));
+    if (mainWindow)
+        placeBeside(*mainWindow);
+}
+
+// To the right of the main window and top-aligned with it, but moved (and if need be made
+// smaller) so that the whole frame, title bar included, lies on the main window's screen:
+// beside a main window near the screen's edge the buttons would otherwise be out of reach.
+void LogWindow::placeBeside(const QMainWindow &mainWindow)
+{
+    const QRect mainGeometry = mainWindow.geometry();
+    const QScreen *screen = QGuiApplication::screenAt(mainWindow.frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect wanted(QPoint(mainGeometry.right(), mainGeometry.top()), logDialog->size());
+    if (!screen) {
+        logDialog->setGeometry(wanted);
+        return;
     }
+    const QRect available = screen->availableGeometry();
+    const QRect inner = logDialog->geometry();
+    const QRect outer = logDialog->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    QRect framed = wanted.marginsAdded(frame);
+    framed.setSize(framed.size().boundedTo(available.size()));
+    framed.moveRight(qMin(framed.right(), available.right()));
+    framed.moveLeft(qMax(framed.left(), available.left()));
+    framed.moveBottom(qMin(framed.bottom(), available.bottom()));
+    framed.moveTop(qMax(framed.top(), available.top()));
+    logDialog->setGeometry(framed.marginsRemoved(frame));
 }
 
 void LogWindow::relay(QtMsgType type, const QMessageLogContext &context, const QString &msg)

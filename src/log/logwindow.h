@@ -27,10 +27,12 @@ signals:
 
 public slots:
     void outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg);
-    // Hides a visible dialog, or shows it beside the main window (or where it was, without one).
+    // Hides a visible dialog, or shows it beside the main window, whole on that window's
+    // screen (or where it was, without a main window).
     void toggle_visibility(QMainWindow *mainWindow);
 
 private:
+    void placeBeside(const QMainWindow &mainWindow);
     void relay(QtMsgType type, const QMessageLogContext &context, const QString &msg);
 
     std::unique_ptr<LogWindowDialog> logDialog;

@@ -1,5 +1,6 @@
 #include "log/logwindowdialog.h"
 
+#include "log/logview.h"
 #include "log/messageformat.h"
 
 #include <QCloseEvent>
@@ -10,17 +11,13 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QTextBrowser>
-#include <QTextCursor>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 #include <cstdlib>
 
 LogWindowDialog::LogWindowDialog(QWidget *parent)
     : QDialog(parent)
-    , view(new QTextBrowser(this))
+    , view(new LogView(this))
     , clearButton(new QPushButton(tr("clear"), this))
     , saveButton(new QPushButton(tr("save output"), this))
     , hideButton(new QPushButton(tr("hide log"), this))
@@ -35,7 +32,7 @@ LogWindowDialog::LogWindowDialog(QWidget *parent)
     buttons->addWidget(hideButton);
     layout->addLayout(buttons);
 
-    connect(clearButton, &QPushButton::clicked, view, &QTextBrowser::clear);
+    connect(clearButton, &QPushButton::clicked, view, &LogView::clearLines);
     connect(saveButton, &QPushButton::clicked, this, &LogWindowDialog::save);
     connect(hideButton, &QPushButton::clicked, this, [this] { hide(); }, Qt::DirectConnection);
 
@@ -44,7 +41,7 @@ LogWindowDialog::LogWindowDialog(QWidget *parent)
 
 LogWindowDialog::~LogWindowDialog() = default;
 
-QTextBrowser *LogWindowDialog::textView() const
+LogView *LogWindowDialog::textView() const
 {
     return view;
 }
@@ -54,27 +51,12 @@ void LogWindowDialog::outputMessage(QtMsgType type, const QMessageLogContext &co
     const QString line = logViewText(type, msg);
     if (line.isNull())
         return;
-    appendPlainParagraph(line);
+    // Log lines quote the layout's rich texts, so a line goes in as plain text: its markup
+    // is shown and saved, not rendered.
+    view->appendLine(line);
     printStandardErrorLine(type, context, msg);
     if (type == QtFatalMsg)
         std::abort();
-}
-
-// Log lines quote the layout's rich texts, so a line goes in as plain text: its markup is
-// shown and saved, not rendered. Like append(), a view that was at its end follows the new
-// paragraph, judged before it is added and followed once it is complete, since a line that
-// wraps or holds line breaks grows the document after its paragraph has begun.
-void LogWindowDialog::appendPlainParagraph(const QString &line)
-{
-    QScrollBar *scrollBar = view->verticalScrollBar();
-    const bool atEnd = scrollBar->value() >= scrollBar->maximum();
-    QTextCursor end(view->document());
-    end.movePosition(QTextCursor::End);
-    if (!view->document()->isEmpty())
-        end.insertBlock();
-    end.insertText(line);
-    if (atEnd)
-        scrollBar->setValue(scrollBar->maximum());
 }
 
 QString LogWindowDialog::askSaveFileName()
@@ -91,17 +73,20 @@ void LogWindowDialog::save()
 
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        QMessageBox::warning(this, tr("Error"),
-                             tr("<nobr>File '%1'<br/>cannot be opened for writing.<br/><br/>"
-                                "The log output could <b>not</b> be saved!</nobr>")
-                                 .arg(fileName),
-                             QMessageBox::Ok, QMessageBox::NoButton);
+        showSaveError(fileName, tr("cannot be opened for writing."));
         return;
     }
-    QTextStream stream(&file);
-    stream << view->toPlainText();
-    stream.flush();
-    file.close();
+    // A full disk shows only here: a write that fails or falls short, or the final flush.
+    if (!view->writeTo(file) || !file.flush())
+        showSaveError(fileName, tr("could not be written completely: %1.").arg(file.errorString().toHtmlEscaped()));
+}
+
+void LogWindowDialog::showSaveError(const QString &fileName, const QString &problem)
+{
+    QMessageBox::warning(this, tr("Error"),
+                         tr("<nobr>File '%1'<br/>%2<br/><br/>The log output could <b>not</b> be saved!</nobr>")
+                             .arg(fileName, problem),
+                         QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 void LogWindowDialog::keyPressEvent(QKeyEvent *event)

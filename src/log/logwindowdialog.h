@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QtGlobal>
 
+class LogView;
 class QPushButton;
-class QTextBrowser;
 
 // The log window: every diagnostic line since start-up, with clear, save and hide.
 class LogWindowDialog : public QDialog
@@ -15,7 +15,7 @@ public:
     explicit LogWindowDialog(QWidget *parent = nullptr);
     ~LogWindowDialog() override;
 
-    QTextBrowser *textView() const;
+    LogView *textView() const;
 
 public slots:
     // Appends the message to the view and prints it on standard error; a fatal message
@@ -32,9 +32,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void appendPlainParagraph(const QString &line);
+    void showSaveError(const QString &fileName, const QString &problem);
 
-    QTextBrowser *view;
+    LogView *view;
     QPushButton *clearButton;
     QPushButton *saveButton;
     QPushButton *hideButton;

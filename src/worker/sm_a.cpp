@@ -127,7 +127,7 @@ void SM_A::run()
         emit sig_NoDevConn();
         if (firstCycle)
             firstCycle = false;
-        else if (!pauseUnlessStopped(scanPauseMs))
+        else if (!listingOfChange && !pauseUnlessStopped(scanPauseMs))
             return;
         if (scanConnectedDevice() == ScanEnd::Stop)
             return;
@@ -177,7 +177,7 @@ SM_A::ScanEnd SM_A::scanConnectedDevice()
     for (;;) {
         emit sig_A2_entered();
         emit sig_scanning();
-        const DfuDeviceList list = listDfuDevices(runOptions());
+        const DfuDeviceList list = nextListing();
         if (list.status != 0 || list.serials.size() != 1) {
             // A device that was in use is forgotten by a new cycle before anything else is said.
             if (lastSerial.isEmpty())
@@ -250,8 +250,9 @@ SM_A::Unusable SM_A::unusable(const DfuDeviceList &list)
 }
 
 // Nothing is read from or written to such devices. The user has to act (unplug one, or
-// grant access), so the report is made once and the worker then only lists until the
-// situation changes; a stop request ends the wait.
+// grant access), so the report is made once and the worker then only lists, at the scan
+// cadence, until the situation changes; a stop request ends the wait. The listing that
+// shows the change starts the next cycle.
 void SM_A::reportUnusableDevices(const DfuDeviceList &list)
 {
     const Unusable reported = unusable(list);
@@ -271,10 +272,24 @@ void SM_A::reportUnusableDevices(const DfuDeviceList &list)
     case Unusable::None:
         return;
     }
+    DfuDeviceList next;
     do {
-        if (!pauseUnlessStopped(pollPauseMs))
+        if (!pauseUnlessStopped(scanPauseMs))
             return;
-    } while (unusable(listDfuDevices(runOptions())) == reported);
+        next = listDfuDevices(runOptions());
+    } while (unusable(next) == reported);
+    listingOfChange = next;
+}
+
+// The listing that ended an unusable-device wait already shows what is connected now;
+// listing again after another pause would only delay reading a device that became usable.
+DfuDeviceList SM_A::nextListing()
+{
+    if (!listingOfChange)
+        return listDfuDevices(runOptions());
+    const DfuDeviceList list = *listingOfChange;
+    listingOfChange.reset();
+    return list;
 }
 
 void SM_A::download()

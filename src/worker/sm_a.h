@@ -1,13 +1,15 @@
 #pragma once
 
 #include "device/deviceinfo.h"
+#include "dfu/dfulist.h"
 
 #include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
 
-struct DfuDeviceList;
+#include <optional>
+
 struct DfuRunOptions;
 struct DfuRunResult;
 
@@ -102,6 +104,7 @@ private:
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
     void reportUnusableDevices(const DfuDeviceList &list);
+    DfuDeviceList nextListing();
     int takeRequest();
     void download();
     void verify();
@@ -130,5 +133,6 @@ private:
     QWaitCondition pauseInterrupted;
     // Touched only by the worker thread once it runs.
     bool firstCycle = true;
+    std::optional<DfuDeviceList> listingOfChange;
     bool debugQuiet = false;
 };

@@ -137,20 +137,40 @@ void DfuOperationsTest::verify_data()
     QTest::addColumn<QByteArray>("reference");   // null: no file
     QTest::addColumn<QByteArray>("readBack");    // null: the upload writes nothing
     QTest::addColumn<int>("uploadExitCode");
+    QTest::addColumn<QString>("uploadErrors");   // what the upload prints on standard error
     QTest::addColumn<bool>("staleUpload");       // an equal upload file from an earlier run
     QTest::addColumn<bool>("runs");
     QTest::addColumn<bool>("verified");
+    QTest::addColumn<QStringList>("reasonLines"); // the log lines after the start line
 
     const QByteArray image("firmware \x00\xff bytes", 17);
     QByteArray differing = image;
     differing[3] = 'X';
-    QTest::addRow("equal read-back") << image << image << 0 << false << true << true;
-    QTest::addRow("empty reference runs nothing") << QByteArray("") << image << 0 << false << false << false;
-    QTest::addRow("missing reference runs nothing") << QByteArray() << image << 0 << false << false << false;
-    QTest::addRow("read-back one byte shorter") << image << image.chopped(1) << 0 << false << true << false;
-    QTest::addRow("read-back differs") << image << differing << 0 << false << true << false;
-    QTest::addRow("failed upload") << image << image << 74 << false << true << false;
-    QTest::addRow("stale upload file is not taken") << image << QByteArray() << 0 << true << true << false;
+    // %1 the reference, %2 the upload file, both quoted
+    const QString differs = QStringLiteral("Verification failed: the flash read back into %2 differs from the image %1");
+    const QString noSpace = QStringLiteral("dfu-util: Could not write 2048 bytes to file 3: No space left on device");
+    QTest::addRow("equal read-back") << image << image << 0 << "" << false << true << true << QStringList();
+    QTest::addRow("empty reference runs nothing")
+        << QByteArray("") << image << 0 << "" << false << false << false
+        << QStringList{QStringLiteral("Verification not run: the image %1 is missing or empty")};
+    QTest::addRow("missing reference runs nothing")
+        << QByteArray() << image << 0 << "" << false << false << false
+        << QStringList{QStringLiteral("Verification not run: the image %1 is missing or empty")};
+    QTest::addRow("read-back one byte shorter") << image << image.chopped(1) << 0 << "" << false << true << false
+                                                << QStringList{differs};
+    QTest::addRow("read-back differs") << image << differing << 0 << "" << false << true << false
+                                       << QStringList{differs};
+    // dfu-util's own reason, from its standard error, comes with the exit line.
+    QTest::addRow("read-back fails with dfu-util's reason")
+        << image << QByteArray() << 74 << noSpace + "\n" << false << true << false
+        << QStringList{QStringLiteral("Exit with 74 from "), QStringLiteral("Standard error: \"%1\\n\"").arg(noSpace),
+                       QStringLiteral("Verification failed: the read-back ended with 74")};
+    QTest::addRow("failed upload without a word") << image << image << 74 << "" << false << true << false
+                                                  << QStringList{QStringLiteral("Exit with 74 from "),
+                                                                 QStringLiteral("Verification failed: the read-back "
+                                                                                "ended with 74")};
+    QTest::addRow("stale upload file is not taken") << image << QByteArray() << 0 << "" << true << true << false
+                                                    << QStringList{differs};
 }
 
 void DfuOperationsTest::verify()
@@ -158,9 +178,11 @@ void DfuOperationsTest::verify()
     QFETCH(QByteArray, reference);
     QFETCH(QByteArray, readBack);
     QFETCH(int, uploadExitCode);
+    QFETCH(QString, uploadErrors);
     QFETCH(bool, staleUpload);
     QFETCH(bool, runs);
     QFETCH(bool, verified);
+    QFETCH(QStringList, reasonLines);
 
     const QString referencePath = dir.filePath(QStringLiteral("firmware.bin"));
     const QString readBackPath = dir.filePath(QStringLiteral("device flash.bin"));
@@ -173,11 +195,25 @@ void DfuOperationsTest::verify()
         QVERIFY(writeFile(readBackPath, readBack));
     if (staleUpload)
         QVERIFY(writeFile(uploadPath, reference));
-    useFixture(UploadFw, {"upload", readBack.isNull() ? QString() : readBackPath, QString::number(uploadExitCode)});
+    useFixture(UploadFw, {"upload", readBack.isNull() ? QString() : readBackPath, QString::number(uploadExitCode),
+                          uploadErrors});
 
     MessageCapture capture;
     QCOMPARE(verifyFirmware(referencePath, uploadPath), verified);
     QCOMPARE(startLines(capture).size(), runs ? 1 : 0);
+
+    const QString quotedReference = QLatin1Char('"') + referencePath + QLatin1Char('"');
+    const QString quotedUpload = QLatin1Char('"') + uploadPath + QLatin1Char('"');
+    const QStringList lines = capture.texts().mid(runs ? 1 : 0);
+    QCOMPARE(lines.size(), reasonLines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QString expected = reasonLines.at(i);
+        expected.replace(QLatin1String("%1"), quotedReference).replace(QLatin1String("%2"), quotedUpload);
+        // The exit line's arguments are the runner's business; its beginning is enough here.
+        QVERIFY2(expected.startsWith(QLatin1String("Exit with")) ? lines.at(i).startsWith(expected)
+                                                                 : lines.at(i) == expected,
+                 qPrintable(lines.at(i)));
+    }
 }
 
 void DfuOperationsTest::commandLines_data()
@@ -331,7 +367,7 @@ void DfuOperationsTest::firmwareInfo()
     if (staleInfo)
         QVERIFY(writeFile(workFilePath(UploadedFwInfo), flashStart(140, "D3")));
     useFixture(UploadFwInfo,
-               {"upload", flash.isNull() ? QString() : flashPath, QString::number(uploadExitCode), "-U"});
+               {"upload", flash.isNull() ? QString() : flashPath, QString::number(uploadExitCode), "", "-U"});
 
     MessageCapture capture;
     const FW_Info info = readFirmwareInfoFromDevice();

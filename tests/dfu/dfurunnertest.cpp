@@ -161,10 +161,16 @@ void DfuRunnerTest::logLines_data()
         << int(List) << QStringList{"print", "", "74"}
         << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\") returned: \"\"")
                            .arg(fixture)};
-    QTest::addRow("standard error stays out of the log")
+    QTest::addRow("failure: standard error follows the exit line")
         << int(List) << QStringList{"print", "", "74", "dfu-util: gone\n"}
         << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\", \"dfu-util: gone\\n\") "
                                       "returned: \"\"")
+                           .arg(fixture),
+                       QStringLiteral("Standard error: \"dfu-util: gone\\n\"")};
+    QTest::addRow("success: standard error stays out of the log")
+        << int(UploadFw) << QStringList{"print", "done\n", "0", "dfu-util: Invalid DFU suffix signature\n"}
+        << QStringList{QStringLiteral("Start  \"%1\" (\"print\", \"done\\n\", \"0\", "
+                                      "\"dfu-util: Invalid DFU suffix signature\\n\")")
                            .arg(fixture)};
 }
 
@@ -396,39 +402,55 @@ void DfuRunnerTest::bareNameIsNeverStarted()
 
 void DfuRunnerTest::outputIsCapped_data()
 {
+    QTest::addColumn<QString>("flood");   // the fixture word: standard output or standard error
     QTest::addColumn<int>("bytes");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("cutReport");
 
     const int mib = 1024 * 1024;
-    QTest::addRow("exactly the limit") << mib << 0 << QString();
-    QTest::addRow("one byte more") << mib + 1 << 0 << "cut after 1048576 bytes, 1 more bytes dropped";
-    QTest::addRow("10 MiB and a failure") << 10 * mib << 1
+    QTest::addRow("exactly the limit") << "flood" << mib << 0 << QString();
+    QTest::addRow("one byte more") << "flood" << mib + 1 << 0 << "cut after 1048576 bytes, 1 more bytes dropped";
+    QTest::addRow("10 MiB and a failure") << "flood" << 10 * mib << 1
                                           << "cut after 1048576 bytes, 9437184 more bytes dropped";
+    QTest::addRow("standard error, exactly the limit, a failure") << "flood-stderr" << mib << 1 << QString();
+    QTest::addRow("standard error, 10 MiB and a failure")
+        << "flood-stderr" << 10 * mib << 1 << "cut after 1048576 bytes, 9437184 more bytes dropped";
+    // Kept in the result, but not logged: the run succeeded.
+    QTest::addRow("standard error, 10 MiB, success") << "flood-stderr" << 10 * mib << 0 << QString();
 }
 
-// A child that prints without end is read to its end, but only the first MiB is kept.
+// A child that prints without end on either channel is read to its end, but only the
+// first MiB of each is kept.
 void DfuRunnerTest::outputIsCapped()
 {
+    QFETCH(QString, flood);
     QFETCH(int, bytes);
     QFETCH(int, exitCode);
     QFETCH(QString, cutReport);
 
-    useFixture(List, {"flood", QString::number(bytes), QString::number(exitCode)});
+    useFixture(List, {flood, QString::number(bytes), QString::number(exitCode)});
     MessageCapture capture;
     const DfuRunResult result = runDfuCommand(List);
     QCOMPARE(result.exitCode, exitCode);
-    QCOMPARE(result.output, QString(qMin(bytes, 1024 * 1024), QLatin1Char('x')));
+    const QString kept(qMin(bytes, 1024 * 1024), QLatin1Char('x'));
+    const bool onStandardError = flood == QLatin1String("flood-stderr");
+    QCOMPARE(result.output, onStandardError ? QString() : kept);
+    QCOMPARE(result.errorOutput, onStandardError ? kept : QString());
 
+    // The exit line on a failure or a cut, and standard error's line after a failure.
     const QStringList lines = capture.texts();
-    if (cutReport.isEmpty()) {
-        QCOMPARE(lines, QStringList());
+    const int expectedLines = (exitCode != 0 || (!onStandardError && bytes > 1024 * 1024) ? 1 : 0)
+                              + (exitCode != 0 && onStandardError ? 1 : 0);
+    QCOMPARE(lines.size(), expectedLines);
+    if (expectedLines == 0)
         return;
-    }
-    QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QStringLiteral("Exit with %1 from ").arg(exitCode)),
              qPrintable(lines.first().left(200)));
-    QVERIFY2(lines.first().endsWith(QStringLiteral("\" ") + cutReport), qPrintable(lines.first().right(200)));
+    const QString &reported = lines.last();
+    if (onStandardError)
+        QVERIFY2(reported.startsWith(QStringLiteral("Standard error: \"xxx")), qPrintable(reported.left(200)));
+    const QString ending = cutReport.isEmpty() ? QStringLiteral("x\"") : QStringLiteral("x\" ") + cutReport;
+    QVERIFY2(reported.endsWith(ending), qPrintable(reported.right(200)));
 }
 
 QTEST_GUILESS_MAIN(DfuRunnerTest)

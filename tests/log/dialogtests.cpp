@@ -1,18 +1,28 @@
 #include "testlog.h"
 
+#include "log/logview.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -73,7 +83,6 @@ void TestLog::dialogStartsHidden()
     QVERIFY(dialog->parent() == nullptr);
     QCOMPARE(dialog->size(), QSize(600, 400));
     QCOMPARE(dialog->windowTitle(), QString());
-    QVERIFY(dialog->textView()->isReadOnly());
 
     QStringList texts;
     for (QPushButton *candidate : dialog->findChildren<QPushButton *>())
@@ -85,18 +94,26 @@ void TestLog::dialogStartsHidden()
     QVERIFY(button(*dialog, "clear")->x() > dialog->width() / 3);
     QVERIFY(button(*dialog, "clear")->x() < button(*dialog, "save output")->x());
     QVERIFY(button(*dialog, "save output")->x() < button(*dialog, "hide log")->x());
+
+    // The text is read-only: typing into it changes nothing.
+    appendLines(*dialog, {"Start"});
+    QTest::keyClicks(dialog->textView(), QStringLiteral("typed"));
+    QTest::keyClick(dialog->textView(), Qt::Key_Backspace);
+    QCOMPARE(dialog->textView()->toPlainText(), QStringLiteral("Start"));
 }
 
+// The offscreen platform's screen is 800 x 600; the main windows here leave room for the
+// dialog to their right, where it opens.
 void TestLog::toggleVisibility()
 {
     QMainWindow mainWindow;
-    mainWindow.setGeometry(100, 120, 300, 200);
+    mainWindow.setGeometry(100, 120, 80, 60);
     LogWindow window;
     LogWindowDialog *dialog = window.dialog();
 
     window.toggle_visibility(&mainWindow);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->geometry(), QRect(399, 120, 600, 400));
+    QCOMPARE(dialog->geometry(), QRect(179, 120, 600, 400));
 
     window.toggle_visibility(&mainWindow);
     QVERIFY(!dialog->isVisible());
@@ -105,16 +122,53 @@ void TestLog::toggleVisibility()
     window.toggle_visibility(&mainWindow);
     dialog->move(10, 10);
     window.toggle_visibility(&mainWindow);
-    mainWindow.setGeometry(50, 60, 200, 100);
+    mainWindow.setGeometry(50, 60, 100, 100);
     window.toggle_visibility(&mainWindow);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->geometry(), QRect(249, 60, 600, 400));
+    QCOMPARE(dialog->geometry(), QRect(149, 60, 600, 400));
 
     // Without a main window it shows where it was.
     window.toggle_visibility(nullptr);
     window.toggle_visibility(nullptr);
     QVERIFY(dialog->isVisible());
-    QCOMPARE(dialog->geometry(), QRect(249, 60, 600, 400));
+    QCOMPARE(dialog->geometry(), QRect(149, 60, 600, 400));
+}
+
+void TestLog::dialogLiesOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("mainGeometry");
+    QTest::addColumn<QSize>("dialogSize");
+    QTest::addColumn<QRect>("expectedFrame");
+
+    // On the 800 x 600 screen, whose platform draws a 2-pixel frame around each window; like
+    // a 665-pixel main window in the middle of a 1280-pixel screen.
+    QTest::addRow("room to the right") << QRect(10, 20, 100, 80) << QSize(600, 400) << QRect(107, 18, 604, 404);
+    QTest::addRow("main window near the right edge")
+        << QRect(150, 20, 500, 300) << QSize(600, 400) << QRect(196, 18, 604, 404);
+    QTest::addRow("main window near the bottom")
+        << QRect(10, 450, 100, 80) << QSize(600, 400) << QRect(107, 196, 604, 404);
+    QTest::addRow("main window partly off the screen")
+        << QRect(700, -50, 300, 200) << QSize(600, 400) << QRect(196, 0, 604, 404);
+    QTest::addRow("dialog made larger than the screen")
+        << QRect(10, 20, 100, 80) << QSize(1000, 700) << QRect(0, 0, 800, 600);
+}
+
+// The whole frame, title bar included, lies on the main window's screen; where there is
+// room, the dialog sits right beside the main window as before.
+void TestLog::dialogLiesOnTheScreen()
+{
+    QFETCH(QRect, mainGeometry);
+    QFETCH(QSize, dialogSize);
+
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 600));
+    QMainWindow mainWindow;
+    mainWindow.setGeometry(mainGeometry);
+    LogWindow window;
+    window.dialog()->resize(dialogSize);
+
+    window.toggle_visibility(&mainWindow);
+    QVERIFY(window.dialog()->isVisible());
+    QTEST(window.dialog()->frameGeometry(), "expectedFrame");
 }
 
 void TestLog::hidingKeepsTheText()
@@ -277,4 +331,150 @@ void TestLog::saveToUnwritableTarget()
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(dialog.textView()->toPlainText(), QStringLiteral("Start\nDone."));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestLog::saveToFullDisk_data()
+{
+    QTest::addColumn<QString>("target");
+
+    QTest::addRow("full device") << "/dev/full";
+    // A real file system that runs out of room part-way, as a full disk does.
+    QTest::addRow("full tmpfs") << "tmpfs";
+}
+
+// Far more than the device takes: the failure shows in the writes or the flush, never in
+// the opening, so the user learns that the file is incomplete.
+void TestLog::saveToFullDisk()
+{
+    QFETCH(QString, target);
+
+    QTemporaryDir dir;
+    QString path = target;
+    bool mounted = false;
+    if (target == QLatin1String("tmpfs")) {
+#ifdef Q_OS_LINUX
+        if (::geteuid() != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir.path()}) != 0)
+            QSKIP("mount -t tmpfs failed (no mount permission in this container?)");
+        mounted = true;
+        path = dir.filePath(QStringLiteral("logfile.txt"));
+#else
+        QSKIP("tmpfs is Linux only");
+#endif
+    } else if (!QFileInfo::exists(path)) {
+        QSKIP("this system has no /dev/full");
+    }
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {dir.path()});
+    });
+
+    SavingDialog dialog;
+    dialog.chosenFileName = path;
+    const QString filler(120, QLatin1Char('x'));
+    for (int i = 0; i < 2000; ++i)
+        dialog.textView()->appendLine(QStringLiteral("%1 %2").arg(i).arg(filler));
+
+    MessageBoxSeen seen;
+    closeNextMessageBox(&seen);
+    button(dialog, "save output")->click();
+
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.title, QStringLiteral("Error"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.text, QStringLiteral("<nobr>File '%1'<br/>could not be written completely: No space left on device."
+                                       "<br/><br/>The log output could <b>not</b> be saved!</nobr>")
+                            .arg(path));
+}
+
+void TestLog::viewKeepsTheNewestLines_data()
+{
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("linesPerMessage");
+    QTest::addColumn<int>("dropped");
+
+    QTest::addRow("exactly the limit") << LogView::maxLines << 1 << 0;
+    QTest::addRow("one line more") << LogView::maxLines + 1 << 1 << 1;
+    QTest::addRow("200,000 lines") << 2 * LogView::maxLines << 1 << LogView::maxLines;
+    // A device record spans several lines; the limit counts lines, not messages.
+    QTest::addRow("multi-line messages") << 40000 << 3 << 20000;
+}
+
+// The view holds the newest lines, with a first line that says how many were dropped;
+// saving writes exactly what is held, and clearing starts afresh.
+void TestLog::viewKeepsTheNewestLines()
+{
+    QFETCH(int, messages);
+    QFETCH(int, linesPerMessage);
+    QFETCH(int, dropped);
+
+    SavingDialog dialog;
+    LogView *view = dialog.textView();
+    for (int i = 0; i < messages; ++i) {
+        QStringList lines;
+        for (int part = 0; part < linesPerMessage; ++part)
+            lines << QStringLiteral("line %1").arg(i * linesPerMessage + part);
+        view->appendLine(lines.join(QLatin1Char('\n')));
+    }
+
+    const int total = messages * linesPerMessage;
+    const QString note = QStringLiteral("%1 older lines were dropped; the log window keeps the last 100000 lines.")
+                             .arg(dropped);
+    QCOMPARE(view->lineCount(), dropped > 0 ? LogView::maxLines + 1 : total);
+    const QStringList expectedStart = dropped > 0 ? QStringList{note, QStringLiteral("line %1").arg(dropped)}
+                                                  : QStringList{QStringLiteral("line 0"), QStringLiteral("line 1")};
+    QCOMPARE((QStringList{view->line(0), view->line(1)}), expectedStart);
+    QCOMPARE(view->line(view->lineCount() - 1), QStringLiteral("line %1").arg(total - 1));
+
+    QTemporaryDir dir;
+    dialog.chosenFileName = dir.filePath(QStringLiteral("logfile.txt"));
+    button(dialog, "save output")->click();
+    QFile saved(dialog.chosenFileName);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray contents = saved.readAll();
+    QCOMPARE(contents, view->toPlainText().toLocal8Bit());
+    QCOMPARE(contents.count('\n'), view->lineCount() - 1);
+
+    button(dialog, "clear")->click();
+    view->appendLine(QStringLiteral("after clearing"));
+    QCOMPARE(view->toPlainText(), QStringLiteral("after clearing"));
+}
+
+// Whole lines are selected by dragging over them; the selection stays on its lines while
+// older ones are dropped, and Ctrl+A takes every line but the note.
+void TestLog::selectedLinesAreCopied()
+{
+    LogWindowDialog dialog;
+    LogView *view = dialog.textView();
+    for (int i = 0; i < LogView::maxLines; ++i)
+        view->appendLine(QStringLiteral("line %1").arg(i));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+
+    const int lineHeight = view->fontMetrics().lineSpacing();
+    const int firstShown = view->verticalScrollBar()->value();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(5, lineHeight / 2));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(5, 2 * lineHeight + lineHeight / 2), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drag);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(5, 2 * lineHeight + lineHeight / 2));
+    const QString selected = QStringLiteral("line %1\nline %2\nline %3").arg(firstShown).arg(firstShown + 1).arg(firstShown + 2);
+    QCOMPARE(view->selectedText(), selected);
+
+    view->appendLine(QStringLiteral("newer one\nnewer two"));
+    QCOMPARE(view->line(1), QStringLiteral("line 2"));
+    QCOMPARE(view->selectedText(), selected);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString all = QGuiApplication::clipboard()->text();
+    QVERIFY(all.startsWith(QStringLiteral("line 2\nline 3\n")));
+    QVERIFY(all.endsWith(QStringLiteral("line 99999\nnewer one\nnewer two")));
+    QCOMPARE(all.count(QLatin1Char('\n')), LogView::maxLines - 1);
 }

@@ -2,11 +2,11 @@
 
 #include "standarderrorcapture.h"
 
+#include "log/logview.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
 
-#include <QTextBrowser>
 #include <QThread>
 #include <QtTest>
 
@@ -78,7 +78,7 @@ void TestLog::messageForms()
 
     LogWindow window;
     logWindow = &window;
-    window.dialog()->textView()->append(QStringLiteral("earlier line"));
+    window.dialog()->textView()->appendLine(QStringLiteral("earlier line"));
     StandardErrorCapture standardError;
     qInstallMessageHandler(logWindowMessageHandler);
 

@@ -18,6 +18,8 @@ private slots:
 
     void dialogStartsHidden();
     void toggleVisibility();
+    void dialogLiesOnTheScreen_data();
+    void dialogLiesOnTheScreen();
     void hidingKeepsTheText();
     void windowShortcutWorksInTheDialog();
     void viewFollowsNewLines_data();
@@ -26,4 +28,9 @@ private slots:
     void save();
     void saveToUnwritableTarget_data();
     void saveToUnwritableTarget();
+    void saveToFullDisk_data();
+    void saveToFullDisk();
+    void viewKeepsTheNewestLines_data();
+    void viewKeepsTheNewestLines();
+    void selectedLinesAreCopied();
 };

@@ -37,12 +37,13 @@ QString debugQuoted(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// The lines a device reading writes, without the runner's start and exit lines.
+// The lines a device reading writes, without the runner's start, exit and standard-error lines.
 QStringList readingLines(const MessageCapture &log)
 {
     QStringList lines;
     for (const QString &text : log.texts(QtInfoMsg)) {
-        if (!text.startsWith(QLatin1String("Start ")) && !text.startsWith(QLatin1String("Exit with")))
+        if (!text.startsWith(QLatin1String("Start ")) && !text.startsWith(QLatin1String("Exit with"))
+            && !text.startsWith(QLatin1String("Standard error: ")))
             lines << text;
     }
     return lines;
@@ -188,6 +189,8 @@ private slots:
     void noDeviceToRead();
     void unusableDevicesAreReportedOnce_data();
     void unusableDevicesAreReportedOnce();
+    void deviceThatBecomesUsableIsReadAtOnce_data();
+    void deviceThatBecomesUsableIsReadAtOnce();
     void connectedDeviceIsReadOnce();
     void replugReadsAgain();
     void faultyDeviceIsNotReadAgain();
@@ -389,6 +392,48 @@ void TestWorker::unusableDevicesAreReportedOnce()
     QCOMPARE(w.recorder.count(outcome), 1);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
     QCOMPARE(log.texts(QtInfoMsg).filter(line), QStringList{line});
+}
+
+void TestWorker::deviceThatBecomesUsableIsReadAtOnce_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::addRow("access granted") << "no_access" << "DevNotAccessible";
+    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevConn";
+}
+
+// The unusable-device wait lists at the scan cadence, not the poll one, and the listing
+// that shows the change is the one the new cycle reads the device from: no further pause
+// and listing. A listing held in the wrapper while the device changes is that listing.
+void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, outcome);
+
+    SimulatorSession simulator;
+    QVERIFY(simulator.prepare(config));
+    ListingWrapper listings;
+    // A poll pause far beyond the test's patience fails the test if the wait still used it.
+    Worker w(20, 10 * patienceMs);
+    w.sm->start();
+    QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(outcome), 1, patienceMs);
+
+    const int listingsAtReport = listings.count();
+    QVERIFY(listings.hold());
+    QTRY_VERIFY_WITH_TIMEOUT(listings.count() > listingsAtReport, patienceMs);
+    QVERIFY(simulator.prepare(QStringLiteral("current_firmware")));
+    const int listingsOfChange = listings.count();
+    listings.release();
+
+    // Once connected it sits in the long poll pause, so nothing follows A4.
+    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 1, patienceMs);
+    QCOMPARE(w.after(outcome.toLatin1().constData()),
+             QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
+                          QStringLiteral("scanning"), QStringLiteral("readingInfo"), cycleStart[2],
+                          QStringLiteral("DevConn"), QStringLiteral("A4_entered")}));
+    QCOMPARE(listings.count(), listingsOfChange);
+    QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
 }
 
 // The first cycle lists at once although the scan pause is long; the device is read once
