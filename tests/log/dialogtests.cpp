@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -21,6 +20,7 @@
 #include <QtTest>
 
 #ifdef Q_OS_LINUX
+#include <sys/mount.h>
 #include <unistd.h>
 #endif
 
@@ -355,8 +355,8 @@ void TestLog::saveToFullDisk()
 #ifdef Q_OS_LINUX
         if (::geteuid() != 0)
             QSKIP("mounting a small tmpfs needs root");
-        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", dir.path()}) != 0)
-            QSKIP("mount -t tmpfs failed (no mount permission in this container?)");
+        if (::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("mounting a tmpfs failed (no mount permission in this container?)");
         mounted = true;
         path = dir.filePath(QStringLiteral("logfile.txt"));
 #else
@@ -366,8 +366,12 @@ void TestLog::saveToFullDisk()
         QSKIP("this system has no /dev/full");
     }
     const auto unmount = qScopeGuard([&] {
+#ifdef Q_OS_LINUX
         if (mounted)
-            QProcess::execute(QStringLiteral("umount"), {dir.path()});
+            ::umount(QFile::encodeName(dir.path()).constData());
+#else
+        Q_UNUSED(mounted)
+#endif
     });
 
     SavingDialog dialog;
