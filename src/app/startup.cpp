@@ -161,6 +161,8 @@ int finishApplication(int exitCode)
     QThread::sleep(2);
     sm_A.reset();
     sm_B.reset();
+    // The event loop has ended, so what the worker logged meanwhile still waits for it.
+    logWindow->deliverQueuedMessages();
 
     mainWindowOwner.reset();
     logWindowOwner.reset();

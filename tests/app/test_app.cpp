@@ -53,6 +53,7 @@ private slots:
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
     void secondTerminationSignalEndsABlockedStartUp();
+    void shutdownLinesReachTheLogWindow();
 
     void extractWorkFiles();
     void makeExecutable();
@@ -233,6 +234,31 @@ void TestApp::secondTerminationSignalEndsABlockedStartUp()
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
     QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
+}
+
+// With the log window the worker's lines reach standard error only through the window,
+// after it shows them; those of the shutdown come when the event loop has already ended.
+void TestApp::shutdownLinesReachTheLogWindow()
+{
+    QTemporaryDir temp;
+    QProcessEnvironment hang;
+    hang.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("list"));
+    ProgramRun run(appBinary, temp.path(), {QStringLiteral("-sl")}, hang);
+    QFile pidFile(run.simulatorState() + QStringLiteral("/hung.pid"));
+    QVERIFY2(run.waitForOutput(QStringLiteral("Info: Starting sm_A")), qPrintable(run.output));
+    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0, 20000);
+
+    QVERIFY(run.terminate(SIGTERM));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    const QString script = QStringLiteral(UPGRADE_SIMULATOR_DIR "/dfu-util_simulator.sh");
+    const QString stopLine = QStringLiteral("Info: Run stopped on request: \"%1\" ((null):0, (null))").arg(script);
+    const QString exitLine = QStringLiteral("Info: Exit with -1 from \"%1\"").arg(script);
+    const QString returnLine = QStringLiteral("Info: app.exec() returns:  0 ((null):0, (null))");
+    QVERIFY2(run.output.contains(stopLine), qPrintable(run.output));
+    QVERIFY2(run.output.contains(exitLine), qPrintable(run.output));
+    QVERIFY(run.output.indexOf(returnLine) < run.output.indexOf(stopLine));
+    QVERIFY(run.output.indexOf(stopLine) < run.output.indexOf(exitLine));
 }
 
 void TestApp::extractWorkFiles()
