@@ -53,6 +53,8 @@ private slots:
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
     void secondTerminationSignalEndsABlockedStartUp();
+    void startWithoutUsablePlatform_data();
+    void startWithoutUsablePlatform();
     void shutdownLinesReachTheLogWindow();
 
     void extractWorkFiles();
@@ -234,6 +236,46 @@ void TestApp::secondTerminationSignalEndsABlockedStartUp()
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
     QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
+}
+
+void TestApp::startWithoutUsablePlatform_data()
+{
+    QTest::addColumn<QStringList>("unset");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("no display") << QStringList{"DISPLAY", "QT_QPA_PLATFORM"} << QString() << QString()
+                                << "No display: set DISPLAY or QT_QPA_PLATFORM";
+    QTest::addRow("display nobody serves") << QStringList{"QT_QPA_PLATFORM"} << QString() << ":4711"
+                                           << "No display: cannot connect to \":4711\"; set DISPLAY or QT_QPA_PLATFORM";
+    QTest::addRow("plugin that does not exist")
+        << QStringList() << "nosuch" << QString()
+        << "Qt platform plugin \"nosuch\" is missing: set QT_QPA_PLATFORM to an installed one";
+}
+
+// Qt would abort with its advice to reinstall; the start ends with the cause and leaves
+// nothing behind.
+void TestApp::startWithoutUsablePlatform()
+{
+    QFETCH(QStringList, unset);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, line);
+
+    QTemporaryDir temp;
+    QProcessEnvironment env;
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    ProgramRun run(appBinary, temp.path(), {QStringLiteral("-s")}, env, unset);
+    QVERIFY(run.waitForExit());
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 1);
+    QCOMPARE(run.output, line + QLatin1Char('\n'));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(run.runtimeDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 // With the log window the worker's lines reach standard error only through the window,
