@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
+#include "app/workfilesetup.h"
 #include "device/fwinfo.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
@@ -13,7 +14,7 @@
 #include "flow/sm_b.h"
 #include "gui/flowwindowconnections.h"
 #include "gui/mainwindow.h"
-#include "gui/workdirectoryfailure.h"
+#include "gui/startupfailurebox.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
@@ -76,6 +77,13 @@ GuiSettings loadLayout()
     }
 }
 
+// Once, instead of a failed dfu-util run in every poll cycle.
+void logStartupFailure(const StartupFailure &failure)
+{
+    qInfo() << "Start-up failed, no device will be read: could not" << startupStepText(failure.step) << "in"
+            << failure.folder << "-" << failure.reason;
+}
+
 } // namespace
 
 void startApplication(QApplication &app)
@@ -95,9 +103,9 @@ void startApplication(QApplication &app)
     else
         dfuToolDirectory = workDirectoryPath();
     logPlatformLine();
-    extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
-    makeExecutable(dfuUtilPath());
-    testDfuUtilExecution(startUpRunOptions());
+    const StartupFailure failure = prepareWorkFiles(startUpRunOptions());
+    if (failure.failed())
+        logStartupFailure(failure);
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;
@@ -117,18 +125,21 @@ void startApplication(QApplication &app)
     sm_B->addDebugConnections();
 
     connectApplicationSignals(app);
-    // The worker's first report must find the flow in its initial state.
-    QObject::connect(
-        sm_B.get(), &QStateMachine::started, sm_B.get(),
-        []() {
-            qInfo() << "Starting sm_A";
-            sm_A->start();
-        },
-        Qt::DirectConnection);
+    // The worker's first report must find the flow in its initial state. After a failed
+    // start-up it is not started at all: every run it made would fail the same way.
+    if (!failure.failed()) {
+        QObject::connect(
+            sm_B.get(), &QStateMachine::started, sm_B.get(),
+            []() {
+                qInfo() << "Starting sm_A";
+                sm_A->start();
+            },
+            Qt::DirectConnection);
+    }
     sm_B->start();
     mainWindow->show();
-    if (!workDirectoryIsValid())
-        showWorkDirectoryFailure(mainWindow, workDirectoryParentPath(), workDirectoryErrorString());
+    if (failure.failed())
+        showStartupFailure(mainWindow, failure);
 }
 
 void connectApplicationSignals(QApplication &app)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -59,6 +60,20 @@ const QMap<WorkFile, QString> workFileNames = {
     {UploadedOtp, QStringLiteral("uploaded_OTP.bin")},
 };
 
+// Qt's copy says only that a block could not be written; a full folder is the usual cause
+// and the one the user can mend.
+QString copyFailure(const QString &name, const QString &target, const QString &qtReason)
+{
+    const QStorageInfo storage(QFileInfo(target).absolutePath());
+    const qint64 needed = QFileInfo(QStringLiteral(":resources/") + name).size();
+    if (storage.isValid() && storage.bytesAvailable() < needed)
+        return QStringLiteral("%1 (%2 bytes) does not fit, %3 bytes are free")
+            .arg(name)
+            .arg(needed)
+            .arg(storage.bytesAvailable());
+    return QStringLiteral("%1: %2").arg(name, qtReason);
+}
+
 } // namespace
 
 QString workDirectoryPath()
@@ -98,7 +113,7 @@ QString dfuUtilPath()
     return workFilePath(DfuUtilExe);
 }
 
-bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll)
+bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *failure)
 {
     if (!workDirectoryIsValid()) {
         qInfo() << "Failed to create temporary directory:" << workDirectoryErrorString();
@@ -107,10 +122,13 @@ bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll)
     bool allCopied = true;
     for (const WorkFile file : files) {
         const QString name = workFileName(file);
-        if (QFile::copy(QStringLiteral(":resources/") + name, workFilePath(file))) {
+        QFile resource(QStringLiteral(":resources/") + name);
+        if (resource.copy(workFilePath(file))) {
             qDebug() << "Extracted " << name;
         } else {
             qInfo() << "Failed to extract " << name;
+            if (allCopied && failure)
+                *failure = copyFailure(name, workFilePath(file), resource.errorString());
             allCopied = false;
         }
     }

@@ -27,8 +27,9 @@ QString workFileName(WorkFile file);
 QString workFilePath(WorkFile file);
 QString dfuUtilPath();
 
-// Copies the embedded files into the work directory, never overwriting one.
-bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll);
+// Copies the embedded files into the work directory, never overwriting one. The first
+// copy that fails is described in `failure`: the file and the reason.
+bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *failure = nullptr);
 bool makeExecutable(const QString &path);
 void removeFileIfExists(const QString &path);
 

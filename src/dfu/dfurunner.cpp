@@ -55,7 +55,7 @@ DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString 
             line << "cut after" << kept.kept().size() << "bytes," << kept.droppedBytes()
                  << "more bytes dropped";
     }
-    return {exitCode, output, textUpToFirstNul(captured.standardError.kept())};
+    return {exitCode, output, textUpToFirstNul(captured.standardError.kept()), {}};
 }
 
 // Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.
@@ -107,7 +107,9 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     if (!process.waitForStarted(-1)) {
         qInfo() << "Could not start" << program << "process error:" << process.error()
                 << process.errorString();
-        return finishRun(-1, output, program, arguments);
+        DfuRunResult result = finishRun(-1, output, program, arguments);
+        result.startError = process.errorString();
+        return result;
     }
 
     QElapsedTimer clock;

@@ -18,6 +18,8 @@ public:
     // Returns the position just after the text, or -1 on time-out or exit.
     int waitForLog(const QString &text, int timeoutMs, int from = 0);
     QString log() const { return output; }
+    // Takes in what the program has written so far.
+    void readOutput();
 
     bool findWindow();
     // Whether a visible window of the program carries exactly this title.
@@ -37,7 +39,6 @@ public:
     QString tempPath() const { return temp.path(); }
 
 private:
-    void readOutput();
 
     QTemporaryDir temp;
     QTemporaryDir runtime;

@@ -1,0 +1,39 @@
+#include "gui/startupfailurebox.h"
+
+#include "app/workfilesetup.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QString title(StartupFailure::Step step)
+{
+    switch (step) {
+    case StartupFailure::CreateWorkFolder:
+        return QStringLiteral("Cannot create the work folder");
+    case StartupFailure::ExtractWorkFiles:
+        return QStringLiteral("Cannot unpack the work files");
+    case StartupFailure::StartDfuUtil:
+        return QStringLiteral("Cannot start dfu-util");
+    case StartupFailure::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+QMessageBox *showStartupFailure(QWidget *parent, const StartupFailure &failure)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, title(failure.step),
+                                QStringLiteral("The tool could not %1 in \"%2\": %3.\n\n"
+                                               "Without it no device can be read or upgraded. %4")
+                                    .arg(QString::fromLatin1(startupStepText(failure.step)), failure.folder,
+                                         failure.reason, failure.remedy),
+                                QMessageBox::Close, parent);
+    box->setObjectName(QStringLiteral("startupFailure"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    return box;
+}
