@@ -8,13 +8,14 @@
 
 int main(int argc, char *argv[])
 {
-    const QString platform = platformProblem(argc, argv);
-    if (!platform.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(platform));
+    PlatformCheck platform(argc, argv);
+    if (!platform.problem().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(platform.problem()));
         return 1;
     }
     OpenGlIntegrationOff openGlOff;
     QApplication app(argc, argv);
+    platform.release();
     startApplication(app);
     openGlOff.restore();
     const int exitCode = app.exec();

@@ -13,9 +13,14 @@
 #ifdef Q_OS_WIN
 
 // The plugin lies beside the program and Windows always has a screen.
-QString platformProblem(int, char **)
+PlatformCheck::PlatformCheck(int, char **)
 {
-    return QString();
+}
+
+PlatformCheck::~PlatformCheck() = default;
+
+void PlatformCheck::release()
+{
 }
 
 #else
@@ -86,55 +91,60 @@ QString pluginProblem(const QString &name, const char *program)
     return QStringLiteral("Qt platform plugin \"%1\" is missing: set QT_QPA_PLATFORM to an installed one").arg(name);
 }
 
-// The xcb plugin aborts when it cannot reach the display; asking libxcb, which that plugin
-// is built on, tells beforehand.
-QString displayProblem()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return QStringLiteral("No display: set DISPLAY or QT_QPA_PLATFORM");
-    using Connect = void *(*)(const char *, int *);
-    using HasError = int (*)(void *);
-    using Disconnect = void (*)(void *);
-    QLibrary xcb(QStringLiteral("xcb"), 1);
-    const auto connect = reinterpret_cast<Connect>(xcb.resolve("xcb_connect"));
-    const auto hasError = reinterpret_cast<HasError>(xcb.resolve("xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(xcb.resolve("xcb_disconnect"));
-    if (!connect || !hasError || !disconnect)
-        return QString();
-    void *connection = connect(display.constData(), nullptr);
-    const bool failed = hasError(connection) != 0;
-    disconnect(connection);
-    if (failed)
-        return QStringLiteral("No display: cannot connect to \"%1\"; set DISPLAY or QT_QPA_PLATFORM")
-            .arg(QString::fromLocal8Bit(display));
-    return QString();
-}
-
-QString problemOf(const QString &name, const char *program)
-{
-    const QString problem = pluginProblem(name, program);
-    if (!problem.isEmpty())
-        return problem;
-    if (name.compare(QStringLiteral("xcb"), Qt::CaseInsensitive) == 0)
-        return displayProblem();
-    return QString();
-}
+using XcbConnect = void *(*)(const char *, int *);
+using XcbHasError = int (*)(void *);
+using XcbDisconnect = void (*)(void *);
 
 } // namespace
 
-QString platformProblem(int argc, char **argv)
+// The xcb plugin aborts when it cannot reach the display; asking libxcb, which that plugin
+// is built on, tells beforehand.
+PlatformCheck::PlatformCheck(int argc, char **argv)
 {
     const char *program = argc > 0 ? argv[0] : nullptr;
-    QString firstProblem;
+    bool xcb = false;
     for (const QString &name : requestedPlatforms(argc, argv)) {
-        const QString problem = problemOf(name, program);
-        if (problem.isEmpty())
-            return QString();
-        if (firstProblem.isEmpty())
-            firstProblem = problem;
+        const QString problem = pluginProblem(name, program);
+        if (problem.isEmpty()) {
+            xcb = name.compare(QStringLiteral("xcb"), Qt::CaseInsensitive) == 0;
+            cause.clear();
+            break;
+        }
+        if (cause.isEmpty())
+            cause = problem;
     }
-    return firstProblem;
+    if (!cause.isEmpty() || !xcb)
+        return;
+
+    const QByteArray displayName = qgetenv("DISPLAY");
+    if (displayName.isEmpty()) {
+        cause = QStringLiteral("No display: set DISPLAY or QT_QPA_PLATFORM");
+        return;
+    }
+    QLibrary library(QStringLiteral("xcb"), 1);
+    const auto connect = reinterpret_cast<XcbConnect>(library.resolve("xcb_connect"));
+    const auto hasError = reinterpret_cast<XcbHasError>(library.resolve("xcb_connection_has_error"));
+    disconnect = reinterpret_cast<XcbDisconnect>(library.resolve("xcb_disconnect"));
+    if (!connect || !hasError || !disconnect)
+        return;
+    display = connect(displayName.constData(), nullptr);
+    if (hasError(display) != 0) {
+        release();
+        cause = QStringLiteral("No display: cannot connect to \"%1\"; set DISPLAY or QT_QPA_PLATFORM")
+                    .arg(QString::fromLocal8Bit(displayName));
+    }
+}
+
+PlatformCheck::~PlatformCheck()
+{
+    release();
+}
+
+void PlatformCheck::release()
+{
+    if (display)
+        disconnect(display);
+    display = nullptr;
 }
 
 #endif
