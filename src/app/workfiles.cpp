@@ -9,6 +9,11 @@
 #include <QMap>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTextCodec>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include <memory>
 
@@ -24,8 +29,9 @@ public:
         : parent(QDir::tempPath())
     {
         if (parent.isEmpty()) {
-            parent = qEnvironmentVariable("TMPDIR");
-            error = QStringLiteral("The temporary folder does not exist");
+            const QByteArray named = qgetenv("TMPDIR");
+            parent = displayedFolderName(named);
+            error = missingTemporaryFolderReason(named);
             return;
         }
         directory = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/upgrade_XXXXXX"));
@@ -40,12 +46,56 @@ public:
     QString errorString() const { return error; }
 
 private:
+    // Qt cannot name a folder whose name does not decode in the system's encoding, so it
+    // answers no temporary path for it although the folder is there.
+    static QString missingTemporaryFolderReason(const QByteArray &named)
+    {
+        const bool decodes = QFile::encodeName(QFile::decodeName(named)) == named;
+        if (!decodes && folderExists(named))
+            return QStringLiteral("The temporary folder's name is not valid in the system's encoding (%1)")
+                .arg(QString::fromLatin1(QTextCodec::codecForLocale()->name()));
+        return QStringLiteral("The temporary folder does not exist");
+    }
+
+    // A name that does not decode is shown with every byte beyond ASCII as a \xNN escape.
+    static QString displayedFolderName(const QByteArray &named)
+    {
+        if (QFile::encodeName(QFile::decodeName(named)) == named)
+            return QFile::decodeName(named);
+        QString shown;
+        for (const char byte : named) {
+            if (uchar(byte) < 0x80)
+                shown += QLatin1Char(byte);
+            else
+                shown += QStringLiteral("\\x%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
+        }
+        return shown;
+    }
+
+    static bool folderExists(const QByteArray &named)
+    {
+#ifdef Q_OS_UNIX
+        struct stat status;
+        return !named.isEmpty() && ::stat(named.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+#else
+        Q_UNUSED(named);
+        return false;
+#endif
+    }
+
     QString parent;
     QString error;
     std::unique_ptr<QTemporaryDir> directory;
 };
 
-WorkDirectory workDirectory;
+// Made on first use, which start-up makes only after the application object exists and
+// no other instance runs, so that a refused start leaves no folder behind; removed with
+// its contents after main() returns.
+const WorkDirectory &workDirectory()
+{
+    static const WorkDirectory directory;
+    return directory;
+}
 
 const QMap<WorkFile, QString> workFileNames = {
 #ifdef Q_OS_WIN
@@ -78,22 +128,22 @@ QString copyFailure(const QString &name, const QString &target, const QString &q
 
 QString workDirectoryPath()
 {
-    return workDirectory.path();
+    return workDirectory().path();
 }
 
 bool workDirectoryIsValid()
 {
-    return workDirectory.isValid();
+    return workDirectory().isValid();
 }
 
 QString workDirectoryErrorString()
 {
-    return workDirectory.errorString();
+    return workDirectory().errorString();
 }
 
 QString workDirectoryParentPath()
 {
-    return workDirectory.parentPath();
+    return workDirectory().parentPath();
 }
 
 QString workFileName(WorkFile file)

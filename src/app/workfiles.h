@@ -14,8 +14,8 @@ enum WorkFile {
     UploadedOtp = 5,
 };
 
-// The private temporary work directory of this process. It is created before main()
-// runs and removed with everything in it after main() returns. When it could not be
+// The private temporary work directory of this process. It is created on first use and
+// removed with everything in it after main() returns. When it could not be
 // created its path and every work-file path are empty.
 QString workDirectoryPath();
 bool workDirectoryIsValid();

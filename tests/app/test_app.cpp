@@ -22,6 +22,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +59,7 @@ private slots:
     void startWithoutUsablePlatform_data();
     void startWithoutUsablePlatform();
     void shutdownLinesReachTheLogWindow();
+    void temporaryFolderNameThatIsNotUtf8();
 
     void extractWorkFiles();
     void makeExecutable();
@@ -301,6 +305,39 @@ void TestApp::shutdownLinesReachTheLogWindow()
     QVERIFY2(run.output.contains(exitLine), qPrintable(run.output));
     QVERIFY(run.output.indexOf(returnLine) < run.output.indexOf(stopLine));
     QVERIFY(run.output.indexOf(stopLine) < run.output.indexOf(exitLine));
+}
+
+// Qt cannot name such a folder at all, so it answers no temporary path; the folder is
+// there all the same, and that is what the user must be told.
+void TestApp::temporaryFolderNameThatIsNotUtf8()
+{
+    QTemporaryDir base;
+    const QByteArray folder = QFile::encodeName(base.path()) + "/caf\xe9";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    // QTemporaryDir cannot remove what Qt cannot name.
+    const std::unique_ptr<const char, int (*)(const char *)> removeFolder(folder.constData(), ::rmdir);
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("APP"), appBinary);
+    // The environment of a QProcess is text: only a shell can hand on the raw byte.
+    const QString command = QStringLiteral("TMPDIR=\"$(printf '%s/caf\\351' \"$0\")\" exec \"$APP\"");
+    ProgramRun run(QStringLiteral("/bin/sh"), base.path(), {QStringLiteral("-c"), command, base.path()}, env);
+    // The byte that does not decode is shown as \xe9, which the quoted log line escapes once more.
+    const QString shownFolder = base.path() + QStringLiteral("/caf\\\\xe9");
+    const QString failure =
+        QStringLiteral("Start-up failed, no device will be read: could not create its work folder in \"%1\" - "
+                       "\"The temporary folder's name is not valid in the system's encoding (UTF-8)\"")
+            .arg(shownFolder);
+    QVERIFY2(run.waitForOutput(failure), qPrintable(run.output));
+    QVERIFY2(run.waitForOutput(QStringLiteral("Desired (embedded)")), qPrintable(run.output));
+    QVERIFY(run.terminate());
+    QCOMPARE(run.process.exitCode(), 0);
+    QVERIFY2(!run.output.contains(QStringLiteral("does not exist")), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("QFSFileEngine")), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("Starting sm_A")), qPrintable(run.output));
+    // Nothing was made in it: it goes as an empty folder.
+    QCOMPARE(::rmdir(folder.constData()), 0);
 }
 
 void TestApp::extractWorkFiles()
