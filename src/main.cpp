@@ -16,7 +16,8 @@ int main(int argc, char *argv[])
     OpenGlIntegrationOff openGlOff;
     QApplication app(argc, argv);
     platform.release();
-    startApplication(app);
+    if (!startApplication(app))
+        return 1;
     openGlOff.restore();
     const int exitCode = app.exec();
     return finishApplication(exitCode);

@@ -4,6 +4,7 @@
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
+#include "app/instancelock.h"
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
 #include "app/workfilesetup.h"
@@ -25,6 +26,7 @@
 #include <QShortcut>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -32,6 +34,8 @@ namespace {
 // The two windows live until the end of the shutdown sequence.
 std::unique_ptr<LogWindow> logWindowOwner;
 std::unique_ptr<MainWindow> mainWindowOwner;
+// Held until the process ends.
+InstanceLock instanceLock;
 
 // Forcing a thread to end is the last resort; the worker normally ends within one poll pass.
 void stopWorker()
@@ -77,6 +81,15 @@ GuiSettings loadLayout()
     }
 }
 
+// Written straight to standard error: no log window exists yet, and on Windows Qt's own
+// output would go to the debugger instead.
+void refuseSecondInstance()
+{
+    std::fputs("Another instance of the upgrade tool is already running.\n", stderr);
+    std::fflush(stderr);
+    showAnotherInstanceRunning();
+}
+
 // Once, instead of a failed dfu-util run in every poll cycle.
 void logStartupFailure(const StartupFailure &failure)
 {
@@ -86,9 +99,13 @@ void logStartupFailure(const StartupFailure &failure)
 
 } // namespace
 
-void startApplication(QApplication &app)
+bool startApplication(QApplication &app)
 {
     processCommandLine(app);
+    if (!instanceLock.acquire()) {
+        refuseSecondInstance();
+        return false;
+    }
     quitEventLoopOnTerminationSignals(app);
     setDefaultFont();
 
@@ -140,6 +157,7 @@ void startApplication(QApplication &app)
     mainWindow->show();
     if (failure.failed())
         showStartupFailure(mainWindow, failure);
+    return true;
 }
 
 void connectApplicationSignals(QApplication &app)

@@ -2,6 +2,7 @@
 
 #include "app/workfilesetup.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace {
@@ -21,6 +22,12 @@ QString title(StartupFailure::Step step)
     return QString();
 }
 
+bool headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
 } // namespace
 
 QMessageBox *showStartupFailure(QWidget *parent, const StartupFailure &failure)
@@ -36,4 +43,14 @@ QMessageBox *showStartupFailure(QWidget *parent, const StartupFailure &failure)
     box->setWindowModality(Qt::NonModal);
     box->show();
     return box;
+}
+
+void showAnotherInstanceRunning()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Upgrade tool already running"),
+                    QStringLiteral("Another instance of the upgrade tool is already running."), QMessageBox::Ok);
+    if (headless())
+        box.show();
+    else
+        box.exec();
 }

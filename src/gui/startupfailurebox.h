@@ -10,3 +10,6 @@ class QWidget;
 // and deletes itself when closed.
 QMessageBox *showStartupFailure(QWidget *parent, const StartupFailure &failure);
 
+// Tells the user that this start is refused because the tool already runs. Waits for the
+// box to be closed, except on a platform that shows nothing to anyone (offscreen, minimal).
+void showAnotherInstanceRunning();

@@ -56,6 +56,8 @@ private slots:
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
     void secondTerminationSignalEndsABlockedStartUp();
+    void secondStartIsRefused();
+    void lockOfAKilledInstanceIsTakenOver();
     void startWithoutUsablePlatform_data();
     void startWithoutUsablePlatform();
     void shutdownLinesReachTheLogWindow();
@@ -240,6 +242,55 @@ void TestApp::secondTerminationSignalEndsABlockedStartUp()
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
     QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
+}
+
+// A double start is common; two instances would both offer to upgrade the one device.
+void TestApp::secondStartIsRefused()
+{
+    QTemporaryDir firstTemp;
+    ProgramRun first(appBinary, firstTemp.path(), {QStringLiteral("-s")});
+    QVERIFY2(first.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(first.output));
+
+    QTemporaryDir secondTemp;
+    QProcessEnvironment sameUser;
+    sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimeDir.path());
+    ProgramRun second(appBinary, secondTemp.path(), {QStringLiteral("-s")}, sameUser);
+    QVERIFY2(second.waitForExit(5000), qPrintable(second.output));
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 1);
+    QVERIFY2(second.output.contains(QStringLiteral("\nAnother instance of the upgrade tool is already running.\n")),
+             qPrintable(second.output));
+    // Refused before anything was made or run.
+    QVERIFY2(!second.output.contains(QStringLiteral("Will use")), qPrintable(second.output));
+    QCOMPARE(QDir(secondTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(second.simulatorState()));
+
+    QCOMPARE(first.process.state(), QProcess::Running);
+    QVERIFY(first.terminate());
+    QCOMPARE(first.process.exitCode(), 0);
+}
+
+void TestApp::lockOfAKilledInstanceIsTakenOver()
+{
+    QTemporaryDir temp;
+    QTemporaryDir runtime;
+    QProcessEnvironment sameUser;
+    sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const QString lock = runtime.path() + QStringLiteral("/kelvora-upgrade-tool.lock");
+    {
+        ProgramRun killed(appBinary, temp.path(), {QStringLiteral("-s")}, sameUser);
+        QVERIFY2(killed.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(killed.output));
+        QVERIFY(QFileInfo::exists(lock));
+        QVERIFY(killed.terminate(SIGKILL));
+    }
+    QVERIFY(QFileInfo::exists(lock));
+
+    ProgramRun next(appBinary, temp.path(), {QStringLiteral("-s")}, sameUser);
+    QVERIFY2(next.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(next.output));
+    QVERIFY2(!next.output.contains(QStringLiteral("Another instance")), qPrintable(next.output));
+    QVERIFY(next.terminate());
+    QCOMPARE(next.process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(lock));
 }
 
 void TestApp::startWithoutUsablePlatform_data()

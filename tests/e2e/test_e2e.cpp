@@ -97,6 +97,7 @@ struct TmpfsMount
     QString error;
 };
 
+
 } // namespace
 
 Q_DECLARE_METATYPE(StopPath)
@@ -112,6 +113,7 @@ private slots:
     void simulatorCurrentFirmwareIsVerified();
     void simulatorOtherProductIsRefused();
     void quitKeyStopsTheFlowAndTheWindowStays();
+    void secondStartLeavesTheFirstToUpgrade();
 
     void realDeviceOfferedUpgradeIsInstalled();
     void realDeviceIsNotOffered_data();
@@ -203,6 +205,31 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
     QVERIFY(run.log().contains(QStringLiteral("Debug: Uploaded FW matches")));
     finish(run);
+}
+
+// A double start: the second is refused in a box of its own and ends, the first upgrades.
+void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
+{
+    const QProcessEnvironment device = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
+    ToolRun first({QStringLiteral("-s"), QStringLiteral("-l")}, device);
+    const int at = first.waitForLog(upgradeOffered, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(first.log()));
+
+    QProcessEnvironment sameUser = device;
+    sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimePath());
+    ToolRun second({QStringLiteral("-s"), QStringLiteral("-l")}, sameUser);
+    QVERIFY2(second.waitForLog(QStringLiteral("Another instance of the upgrade tool is already running.\n"), 5000) >= 0,
+             qPrintable(second.log()));
+    const QString box = QStringLiteral("Upgrade tool already running");
+    QTRY_VERIFY_WITH_TIMEOUT(second.hasWindow(box), startTimeoutMs);
+    QVERIFY(second.pressKeyIn(box, QStringLiteral("Return")));
+    QVERIFY2(second.waitForExit(startTimeoutMs), qPrintable(second.log()));
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY2(!second.log().contains(QStringLiteral("Will use")), qPrintable(second.log()));
+    QCOMPARE(QDir(second.tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    QVERIFY2(installAndVerify(first, 0, matches, QStringLiteral("two-starts")) >= 0, qPrintable(first.log()));
+    finish(first);
 }
 
 void TestEndToEnd::simulatorCurrentFirmwareIsVerified()

@@ -114,9 +114,23 @@ bool ToolRun::click(const QPoint &point)
 
 bool ToolRun::pressKey(const QString &key)
 {
+    return typeInto(windowId, key);
+}
+
+bool ToolRun::pressKeyIn(const QString &title, const QString &key)
+{
+    const QString window = runCommand(QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                       QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
+                               .section(QLatin1Char('\n'), 0, 0);
+    return !window.isEmpty() && typeInto(window, key);
+}
+
+bool ToolRun::typeInto(const QString &window, const QString &key)
+{
     int exitCode = -1;
     // Without a window manager nothing gives the window the keyboard focus but us.
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, &exitCode);
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, &exitCode);
     if (exitCode != 0)
         return false;
     runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);

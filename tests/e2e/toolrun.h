@@ -30,6 +30,8 @@ public:
     bool click(const QPoint &point);
     // Types a key into the window, as named by xdotool ("q", "ctrl+l").
     bool pressKey(const QString &key);
+    // Types a key into another visible window of the program, found by its exact title.
+    bool pressKeyIn(const QString &title, const QString &key);
     bool screenshot(const QString &name);
 
     // Ends the program like the desktop session does (SIGTERM) and waits for its exit.
@@ -37,8 +39,10 @@ public:
     bool waitForExit(int timeoutMs);
     int exitCode() const { return process.exitCode(); }
     QString tempPath() const { return temp.path(); }
+    QString runtimePath() const { return runtime.path(); }
 
 private:
+    bool typeInto(const QString &window, const QString &key);
 
     QTemporaryDir temp;
     QTemporaryDir runtime;
