@@ -1,5 +1,6 @@
 #include "app/workfilesetup.h"
 
+#include "app/appstate.h"
 #include "app/workfiles.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
@@ -14,11 +15,40 @@ StartupFailure workFolderFailure()
             QStringLiteral("Make sure the temporary folder exists and can be written to, then start the tool again.")};
 }
 
+// The variable that names the temporary folder, for the remedies.
+QString temporaryFolderVariable()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("TMP");
+#else
+    return QStringLiteral("TMPDIR");
+#endif
+}
+
 StartupFailure extractionFailure(const QString &reason)
 {
     return {StartupFailure::ExtractWorkFiles, workDirectoryPath(), reason,
-            QStringLiteral("Make room in the temporary folder, or set TMPDIR to a folder with room, "
-                           "then start the tool again.")};
+            QStringLiteral("Make room in the temporary folder, or set %1 to a folder with room, "
+                           "then start the tool again.")
+                .arg(temporaryFolderVariable())};
+}
+
+QString dfuUtilRemedy(const QString &reason)
+{
+    if (simulator::use)
+        return QStringLiteral("Make sure the simulator script is there and can be run (on Windows through "
+                              "a bash on PATH), then start the tool again.");
+    if (reason.contains(QStringLiteral("error while loading shared libraries")))
+        return QStringLiteral("dfu-util needs a library that is not installed: install it (on Debian and "
+                              "Ubuntu the package libusb-1.0-0), then start the tool again.");
+#ifdef Q_OS_WIN
+    const QString mount;
+#else
+    const QString mount = QStringLiteral(" (it may be mounted noexec)");
+#endif
+    return QStringLiteral("Programs may not be run from this folder%1. Set %2 to a folder where they may, "
+                          "then start the tool again.")
+        .arg(mount, temporaryFolderVariable());
 }
 
 // The simulator's script runs from its own folder, the carried dfu-util from the work directory.
@@ -27,13 +57,7 @@ StartupFailure dfuUtilFailure(const QString &reason)
     const QString folder = dfuToolDirectory.isEmpty()
                                ? QFileInfo(dfuCommandLine(Version).program).absolutePath()
                                : dfuToolDirectory;
-    const bool missingLibrary = reason.contains(QStringLiteral("error while loading shared libraries"));
-    const QString remedy =
-        missingLibrary ? QStringLiteral("dfu-util needs a library that is not installed: install it (on Debian "
-                                        "and Ubuntu the package libusb-1.0-0), then start the tool again.")
-                       : QStringLiteral("Programs may not be run from this folder (it may be mounted noexec). "
-                                        "Set TMPDIR to a folder where they may, then start the tool again.");
-    return {StartupFailure::StartDfuUtil, folder, reason, remedy};
+    return {StartupFailure::StartDfuUtil, folder, reason, dfuUtilRemedy(reason)};
 }
 
 } // namespace
