@@ -15,6 +15,7 @@ private slots:
     void fatalMessageAborts_data();
     void fatalMessageAborts();
     void workerThreadMessagesArriveInOrder();
+    void queuedMessagesAreDeliveredAfterTheEventLoop();
     void defaultHandlerRelaysNothing();
     void messagesWithoutLogWindowAreDropped();
 
