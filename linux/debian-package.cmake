@@ -29,7 +29,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends comes from dpkg-shlibdeps, run over the program and the dfu-util it carries
+# together (see the file named here), so that each library is listed once.
+get_target_property(program_dir kelvora-upgrade-tool BINARY_DIR)
+set(CPACK_KELVORA_PROGRAM ${program_dir}/kelvora-upgrade-tool)
+get_filename_component(CPACK_KELVORA_CARRIED_DFU_UTIL ${DFU_UTIL_PROGRAM} REALPATH)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-depends.cmake)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst

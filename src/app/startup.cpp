@@ -4,8 +4,10 @@
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
+#include "app/instancelock.h"
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
+#include "app/workfilesetup.h"
 #include "base/textfile.h"
 #include "device/fwinfo.h"
 #include "dfu/dfucommand.h"
@@ -14,7 +16,7 @@
 #include "flow/sm_b.h"
 #include "gui/flowwindowconnections.h"
 #include "gui/mainwindow.h"
-#include "gui/workdirectoryfailure.h"
+#include "gui/startupfailurebox.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
@@ -25,6 +27,7 @@
 #include <QShortcut>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -32,6 +35,8 @@ namespace {
 // The two windows live until the end of the shutdown sequence.
 std::unique_ptr<LogWindow> logWindowOwner;
 std::unique_ptr<MainWindow> mainWindowOwner;
+// Held until the process ends.
+InstanceLock instanceLock;
 
 // Forcing a thread to end is the last resort; the worker normally ends within one poll pass.
 void stopWorker()
@@ -77,11 +82,31 @@ GuiSettings loadLayout()
     }
 }
 
+// Written straight to standard error: no log window exists yet, and on Windows Qt's own
+// output would go to the debugger instead.
+void refuseSecondInstance()
+{
+    std::fputs("Another instance of the upgrade tool is already running.\n", stderr);
+    std::fflush(stderr);
+    showAnotherInstanceRunning();
+}
+
+// Once, instead of a failed dfu-util run in every poll cycle.
+void logStartupFailure(const StartupFailure &failure)
+{
+    qInfo() << "Start-up failed, no device will be read: could not" << startupStepText(failure.step) << "in"
+            << failure.folder << "-" << failure.reason;
+}
+
 } // namespace
 
-void startApplication(QApplication &app)
+bool startApplication(QApplication &app)
 {
     processCommandLine(app);
+    if (!instanceLock.acquire()) {
+        refuseSecondInstance();
+        return false;
+    }
     quitEventLoopOnTerminationSignals(app);
     setDefaultFont();
 
@@ -96,9 +121,9 @@ void startApplication(QApplication &app)
     else
         dfuToolDirectory = workDirectoryPath();
     logPlatformLine();
-    extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true);
-    makeExecutable(dfuUtilPath());
-    testDfuUtilExecution(startUpRunOptions());
+    const StartupFailure failure = prepareWorkFiles(startUpRunOptions());
+    if (failure.failed())
+        logStartupFailure(failure);
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;
@@ -118,18 +143,22 @@ void startApplication(QApplication &app)
     sm_B->addDebugConnections();
 
     connectApplicationSignals(app);
-    // The worker's first report must find the flow in its initial state.
-    QObject::connect(
-        sm_B.get(), &QStateMachine::started, sm_B.get(),
-        []() {
-            qInfo() << "Starting sm_A";
-            sm_A->start();
-        },
-        Qt::DirectConnection);
+    // The worker's first report must find the flow in its initial state. After a failed
+    // start-up it is not started at all: every run it made would fail the same way.
+    if (!failure.failed()) {
+        QObject::connect(
+            sm_B.get(), &QStateMachine::started, sm_B.get(),
+            []() {
+                qInfo() << "Starting sm_A";
+                sm_A->start();
+            },
+            Qt::DirectConnection);
+    }
     sm_B->start();
     mainWindow->show();
-    if (!workDirectoryIsValid())
-        showWorkDirectoryFailure(mainWindow, workDirectoryParentPath(), workDirectoryErrorString());
+    if (failure.failed())
+        showStartupFailure(mainWindow, failure);
+    return true;
 }
 
 void connectApplicationSignals(QApplication &app)
@@ -168,6 +197,8 @@ int finishApplication(int exitCode)
     QThread::sleep(2);
     sm_A.reset();
     sm_B.reset();
+    // The event loop has ended, so what the worker logged meanwhile still waits for it.
+    logWindow->deliverQueuedMessages();
 
     mainWindowOwner.reset();
     logWindowOwner.reset();

@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTextCodec>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include <memory>
 
@@ -22,8 +28,9 @@ public:
         : parent(QDir::tempPath())
     {
         if (parent.isEmpty()) {
-            parent = qEnvironmentVariable("TMPDIR");
-            error = QStringLiteral("The temporary folder does not exist");
+            const QByteArray named = qgetenv("TMPDIR");
+            parent = displayedFolderName(named);
+            error = missingTemporaryFolderReason(named);
             return;
         }
         directory = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/upgrade_XXXXXX"));
@@ -38,12 +45,56 @@ public:
     QString errorString() const { return error; }
 
 private:
+    // Qt cannot name a folder whose name does not decode in the system's encoding, so it
+    // answers no temporary path for it although the folder is there.
+    static QString missingTemporaryFolderReason(const QByteArray &named)
+    {
+        const bool decodes = QFile::encodeName(QFile::decodeName(named)) == named;
+        if (!decodes && folderExists(named))
+            return QStringLiteral("The temporary folder's name is not valid in the system's encoding (%1)")
+                .arg(QString::fromLatin1(QTextCodec::codecForLocale()->name()));
+        return QStringLiteral("The temporary folder does not exist");
+    }
+
+    // A name that does not decode is shown with every byte beyond ASCII as a \xNN escape.
+    static QString displayedFolderName(const QByteArray &named)
+    {
+        if (QFile::encodeName(QFile::decodeName(named)) == named)
+            return QFile::decodeName(named);
+        QString shown;
+        for (const char byte : named) {
+            if (uchar(byte) < 0x80)
+                shown += QLatin1Char(byte);
+            else
+                shown += QStringLiteral("\\x%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
+        }
+        return shown;
+    }
+
+    static bool folderExists(const QByteArray &named)
+    {
+#ifdef Q_OS_UNIX
+        struct stat status;
+        return !named.isEmpty() && ::stat(named.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+#else
+        Q_UNUSED(named);
+        return false;
+#endif
+    }
+
     QString parent;
     QString error;
     std::unique_ptr<QTemporaryDir> directory;
 };
 
-WorkDirectory workDirectory;
+// Made on first use, which start-up makes only after the application object exists and
+// no other instance runs, so that a refused start leaves no folder behind; removed with
+// its contents after main() returns.
+const WorkDirectory &workDirectory()
+{
+    static const WorkDirectory directory;
+    return directory;
+}
 
 const QMap<WorkFile, QString> workFileNames = {
 #ifdef Q_OS_WIN
@@ -58,26 +109,40 @@ const QMap<WorkFile, QString> workFileNames = {
     {UploadedOtp, QStringLiteral("uploaded_OTP.bin")},
 };
 
+// Qt's copy says only that a block could not be written; a full folder is the usual cause
+// and the one the user can mend.
+QString copyFailure(const QString &name, const QString &target, const QString &qtReason)
+{
+    const QStorageInfo storage(QFileInfo(target).absolutePath());
+    const qint64 needed = QFileInfo(QStringLiteral(":resources/") + name).size();
+    if (storage.isValid() && storage.bytesAvailable() < needed)
+        return QStringLiteral("%1 (%2 bytes) does not fit, %3 bytes are free")
+            .arg(name)
+            .arg(needed)
+            .arg(storage.bytesAvailable());
+    return QStringLiteral("%1: %2").arg(name, qtReason);
+}
+
 } // namespace
 
 QString workDirectoryPath()
 {
-    return workDirectory.path();
+    return workDirectory().path();
 }
 
 bool workDirectoryIsValid()
 {
-    return workDirectory.isValid();
+    return workDirectory().isValid();
 }
 
 QString workDirectoryErrorString()
 {
-    return workDirectory.errorString();
+    return workDirectory().errorString();
 }
 
 QString workDirectoryParentPath()
 {
-    return workDirectory.parentPath();
+    return workDirectory().parentPath();
 }
 
 QString workFileName(WorkFile file)
@@ -97,7 +162,7 @@ QString dfuUtilPath()
     return workFilePath(DfuUtilExe);
 }
 
-bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll)
+bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *failure)
 {
     if (!workDirectoryIsValid()) {
         qInfo() << "Failed to create temporary directory:" << workDirectoryErrorString();
@@ -106,10 +171,13 @@ bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll)
     bool allCopied = true;
     for (const WorkFile file : files) {
         const QString name = workFileName(file);
-        if (QFile::copy(QStringLiteral(":resources/") + name, workFilePath(file))) {
+        QFile resource(QStringLiteral(":resources/") + name);
+        if (resource.copy(workFilePath(file))) {
             qDebug() << "Extracted " << name;
         } else {
             qInfo() << "Failed to extract " << name;
+            if (allCopied && failure)
+                *failure = copyFailure(name, workFilePath(file), resource.errorString());
             allCopied = false;
         }
     }

@@ -12,8 +12,8 @@ enum WorkFile {
     UploadedOtp = 5,
 };
 
-// The private temporary work directory of this process. It is created before main()
-// runs and removed with everything in it after main() returns. When it could not be
+// The private temporary work directory of this process. It is created on first use and
+// removed with everything in it after main() returns. When it could not be
 // created its path and every work-file path are empty.
 QString workDirectoryPath();
 bool workDirectoryIsValid();
@@ -25,7 +25,8 @@ QString workFileName(WorkFile file);
 QString workFilePath(WorkFile file);
 QString dfuUtilPath();
 
-// Copies the embedded files into the work directory, never overwriting one.
-bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll);
+// Copies the embedded files into the work directory, never overwriting one. The first
+// copy that fails is described in `failure`: the file and the reason.
+bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *failure = nullptr);
 bool makeExecutable(const QString &path);
 void removeFileIfExists(const QString &path);

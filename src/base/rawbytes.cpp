@@ -4,6 +4,9 @@
 
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
+    // Qt warns about opening an empty name; without a work directory every work-file path is one.
+    if (path.isEmpty())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

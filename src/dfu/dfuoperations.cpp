@@ -52,6 +52,22 @@ bool verifyFirmware(const QString &reference, const QString &upload, const DfuRu
     return true;
 }
 
+namespace {
+
+// A program the loader cannot link exits with 127 after one line naming the library:
+// "dfu-util: error while loading shared libraries: libusb-1.0.so.0: cannot open shared
+// object file: No such file or directory".
+QString whyNotStarted(const DfuRunResult &run)
+{
+    if (!run.startError.isEmpty())
+        return run.startError;
+    if (run.exitCode == 127 && run.errorOutput.contains(QStringLiteral("error while loading shared libraries")))
+        return run.errorOutput.trimmed();
+    return QString();
+}
+
+} // namespace
+
 QString expectedDfuUtilVersionText()
 {
     return QStringLiteral("dfu-util 0.11\n"
@@ -63,9 +79,11 @@ QString expectedDfuUtilVersionText()
                           "\n");
 }
 
-bool testDfuUtilExecution(const DfuRunOptions &options)
+bool testDfuUtilExecution(const DfuRunOptions &options, QString *startFailure)
 {
     const DfuRunResult run = runDfuCommand(Version, {}, options);
+    if (startFailure)
+        *startFailure = whyNotStarted(run);
     QString output = run.output;
     if (compiledPlatform() == Platform::Windows)
         output.remove(QLatin1Char('\r'));

@@ -23,4 +23,7 @@ bool verifyFirmware(const QString &reference, const QString &upload,
 QString expectedDfuUtilVersionText();
 
 // Runs the configured dfu-util once and logs whether it printed the expected version.
-bool testDfuUtilExecution(const DfuRunOptions &options = {});
+// When dfu-util could not be started at all, `startFailure` says why: the system's reason,
+// or the dynamic loader's message about a library it lacks. It is left empty when
+// dfu-util ran, whatever it printed.
+bool testDfuUtilExecution(const DfuRunOptions &options = {}, QString *startFailure = nullptr);

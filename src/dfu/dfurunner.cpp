@@ -67,7 +67,7 @@ DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString 
         line << "Standard error:" << errorOutput;
         reportCut(line, captured.standardError);
     }
-    return {exitCode, output, errorOutput};
+    return {exitCode, output, errorOutput, {}};
 }
 
 // Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.
@@ -119,7 +119,9 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     if (!process.waitForStarted(-1)) {
         qInfo() << "Could not start" << program << "process error:" << process.error()
                 << process.errorString();
-        return finishRun(-1, output, program, arguments);
+        DfuRunResult result = finishRun(-1, output, program, arguments);
+        result.startError = process.errorString();
+        return result;
     }
 
     QElapsedTimer clock;

@@ -12,6 +12,7 @@ struct DfuRunResult
     int exitCode = 0;    // -1 when the child did not end normally, could not be started or was stopped
     QString output;      // standard output as UTF-8, up to the first NUL byte and at most 1 MiB
     QString errorOutput; // standard error, decoded and capped the same way: dfu-util's warnings
+    QString startError;  // why the child could not be started at all; empty once it ran
 };
 
 struct DfuRunOptions

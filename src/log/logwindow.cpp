@@ -3,6 +3,8 @@
 #include "log/logwindowdialog.h"
 #include "log/messageformat.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -62,6 +64,11 @@ LogWindow::~LogWindow() = default;
 LogWindowDialog *LogWindow::dialog() const
 {
     return logDialog.get();
+}
+
+void LogWindow::deliverQueuedMessages()
+{
+    QCoreApplication::sendPostedEvents(logDialog.get(), QEvent::MetaCall);
 }
 
 void LogWindow::outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg)

@@ -20,6 +20,11 @@ public:
 
     LogWindowDialog *dialog() const;
 
+    // Hands the dialog what other threads logged and the event loop has not delivered yet.
+    // After the event loop has ended nothing else would, and those lines would be lost from
+    // the view and from standard error.
+    void deliverQueuedMessages();
+
 signals:
     // Emitted on the thread that logged; the message reaches the dialog on the GUI
     // thread, in the order each thread logged.

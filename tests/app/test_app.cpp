@@ -23,6 +23,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +57,12 @@ private slots:
     void programRunsHeadless();
     void instancesHaveTheirOwnWorkDirectory();
     void secondTerminationSignalEndsABlockedStartUp();
+    void secondStartIsRefused();
+    void lockOfAKilledInstanceIsTakenOver();
+    void startWithoutUsablePlatform_data();
+    void startWithoutUsablePlatform();
+    void shutdownLinesReachTheLogWindow();
+    void temporaryFolderNameThatIsNotUtf8();
 
     void extractWorkFiles();
     void makeExecutable();
@@ -234,6 +243,153 @@ void TestApp::secondTerminationSignalEndsABlockedStartUp()
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const pid_t hungPid = pid_t(pidFile.readAll().trimmed().toLongLong());
     QVERIFY(::kill(hungPid, 0) == -1 && errno == ESRCH);
+}
+
+// A double start is common; two instances would both offer to upgrade the one device.
+void TestApp::secondStartIsRefused()
+{
+    QTemporaryDir firstTemp;
+    ProgramRun first(appBinary, firstTemp.path(), {QStringLiteral("-s")});
+    QVERIFY2(first.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(first.output));
+
+    QTemporaryDir secondTemp;
+    QProcessEnvironment sameUser;
+    sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimeDir.path());
+    ProgramRun second(appBinary, secondTemp.path(), {QStringLiteral("-s")}, sameUser);
+    QVERIFY2(second.waitForExit(5000), qPrintable(second.output));
+    QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process.exitCode(), 1);
+    QVERIFY2(second.output.contains(QStringLiteral("\nAnother instance of the upgrade tool is already running.\n")),
+             qPrintable(second.output));
+    // Refused before anything was made or run.
+    QVERIFY2(!second.output.contains(QStringLiteral("Will use")), qPrintable(second.output));
+    QCOMPARE(QDir(secondTemp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(second.simulatorState()));
+
+    QCOMPARE(first.process.state(), QProcess::Running);
+    QVERIFY(first.terminate());
+    QCOMPARE(first.process.exitCode(), 0);
+}
+
+void TestApp::lockOfAKilledInstanceIsTakenOver()
+{
+    QTemporaryDir temp;
+    QTemporaryDir runtime;
+    QProcessEnvironment sameUser;
+    sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const QString lock = runtime.path() + QStringLiteral("/kelvora-upgrade-tool.lock");
+    {
+        ProgramRun killed(appBinary, temp.path(), {QStringLiteral("-s")}, sameUser);
+        QVERIFY2(killed.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(killed.output));
+        QVERIFY(QFileInfo::exists(lock));
+        QVERIFY(killed.terminate(SIGKILL));
+    }
+    QVERIFY(QFileInfo::exists(lock));
+
+    ProgramRun next(appBinary, temp.path(), {QStringLiteral("-s")}, sameUser);
+    QVERIFY2(next.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(next.output));
+    QVERIFY2(!next.output.contains(QStringLiteral("Another instance")), qPrintable(next.output));
+    QVERIFY(next.terminate());
+    QCOMPARE(next.process.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(lock));
+}
+
+void TestApp::startWithoutUsablePlatform_data()
+{
+    QTest::addColumn<QStringList>("unset");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("no display") << QStringList{"DISPLAY", "QT_QPA_PLATFORM"} << QString() << QString()
+                                << "No display: set DISPLAY or QT_QPA_PLATFORM";
+    QTest::addRow("display nobody serves") << QStringList{"QT_QPA_PLATFORM"} << QString() << ":4711"
+                                           << "No display: cannot connect to \":4711\"; set DISPLAY or QT_QPA_PLATFORM";
+    QTest::addRow("plugin that does not exist")
+        << QStringList() << "nosuch" << QString()
+        << "Qt platform plugin \"nosuch\" is missing: set QT_QPA_PLATFORM to an installed one";
+}
+
+// Qt would abort with its advice to reinstall; the start ends with the cause and leaves
+// nothing behind.
+void TestApp::startWithoutUsablePlatform()
+{
+    QFETCH(QStringList, unset);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QFETCH(QString, line);
+
+    QTemporaryDir temp;
+    QProcessEnvironment env;
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    ProgramRun run(appBinary, temp.path(), {QStringLiteral("-s")}, env, unset);
+    QVERIFY(run.waitForExit());
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 1);
+    QCOMPARE(run.output, line + QLatin1Char('\n'));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(run.runtimeDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// With the log window the worker's lines reach standard error only through the window,
+// after it shows them; those of the shutdown come when the event loop has already ended.
+void TestApp::shutdownLinesReachTheLogWindow()
+{
+    QTemporaryDir temp;
+    QProcessEnvironment hang;
+    hang.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("list"));
+    ProgramRun run(appBinary, temp.path(), {QStringLiteral("-sl")}, hang);
+    QFile pidFile(run.simulatorState() + QStringLiteral("/hung.pid"));
+    QVERIFY2(run.waitForOutput(QStringLiteral("Info: Starting sm_A")), qPrintable(run.output));
+    QTRY_VERIFY_WITH_TIMEOUT(pidFile.size() > 0, 20000);
+
+    QVERIFY(run.terminate(SIGTERM));
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 0);
+    const QString script = QStringLiteral(UPGRADE_SIMULATOR_DIR "/dfu-util_simulator.sh");
+    const QString stopLine = QStringLiteral("Info: Run stopped on request: \"%1\" ((null):0, (null))").arg(script);
+    const QString exitLine = QStringLiteral("Info: Exit with -1 from \"%1\"").arg(script);
+    const QString returnLine = QStringLiteral("Info: app.exec() returns:  0 ((null):0, (null))");
+    QVERIFY2(run.output.contains(stopLine), qPrintable(run.output));
+    QVERIFY2(run.output.contains(exitLine), qPrintable(run.output));
+    QVERIFY(run.output.indexOf(returnLine) < run.output.indexOf(stopLine));
+    QVERIFY(run.output.indexOf(stopLine) < run.output.indexOf(exitLine));
+}
+
+// Qt cannot name such a folder at all, so it answers no temporary path; the folder is
+// there all the same, and that is what the user must be told.
+void TestApp::temporaryFolderNameThatIsNotUtf8()
+{
+    QTemporaryDir base;
+    const QByteArray folder = QFile::encodeName(base.path()) + "/caf\xe9";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    // QTemporaryDir cannot remove what Qt cannot name.
+    const std::unique_ptr<const char, int (*)(const char *)> removeFolder(folder.constData(), ::rmdir);
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("APP"), appBinary);
+    // The environment of a QProcess is text: only a shell can hand on the raw byte.
+    const QString command = QStringLiteral("TMPDIR=\"$(printf '%s/caf\\351' \"$0\")\" exec \"$APP\"");
+    ProgramRun run(QStringLiteral("/bin/sh"), base.path(), {QStringLiteral("-c"), command, base.path()}, env);
+    // The byte that does not decode is shown as \xe9, which the quoted log line escapes once more.
+    const QString shownFolder = base.path() + QStringLiteral("/caf\\\\xe9");
+    const QString failure =
+        QStringLiteral("Start-up failed, no device will be read: could not create its work folder in \"%1\" - "
+                       "\"The temporary folder's name is not valid in the system's encoding (UTF-8)\"")
+            .arg(shownFolder);
+    QVERIFY2(run.waitForOutput(failure), qPrintable(run.output));
+    QVERIFY2(run.waitForOutput(QStringLiteral("Desired (embedded)")), qPrintable(run.output));
+    QVERIFY(run.terminate());
+    QCOMPARE(run.process.exitCode(), 0);
+    QVERIFY2(!run.output.contains(QStringLiteral("does not exist")), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("QFSFileEngine")), qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("Starting sm_A")), qPrintable(run.output));
+    // Nothing was made in it: it goes as an empty folder.
+    QCOMPARE(::rmdir(folder.constData()), 0);
 }
 
 void TestApp::extractWorkFiles()

@@ -14,8 +14,11 @@
 class ProgramRun
 {
 public:
+    // A variable of `extraEnvironment` wins over the run's own; those named in `unset` are
+    // left out. Two runs share a runtime folder only when one is given the other's.
     ProgramRun(const QString &program, const QString &tempDir, const QStringList &arguments,
-               const QProcessEnvironment &extraEnvironment = QProcessEnvironment())
+               const QProcessEnvironment &extraEnvironment = QProcessEnvironment(),
+               const QStringList &unset = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -24,6 +27,8 @@ public:
         // The simulator would keep its device beside the work directories otherwise.
         env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), simulatorState());
         env.insert(extraEnvironment);
+        for (const QString &name : unset)
+            env.remove(name);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program, arguments);
@@ -51,6 +56,13 @@ public:
             output += QString::fromLocal8Bit(process.readAll());
         }
         return true;
+    }
+
+    bool waitForExit(int timeoutMs = 20000)
+    {
+        const bool finished = process.waitForFinished(timeoutMs);
+        output += QString::fromLocal8Bit(process.readAll());
+        return finished;
     }
 
     bool terminate(int signal = SIGTERM)

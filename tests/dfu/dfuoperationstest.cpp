@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -376,13 +377,31 @@ void DfuOperationsTest::firmwareInfo()
     QCOMPARE(info.revision, revision);
 }
 
+// A copy of the carried dfu-util that names a libusb release no machine has, so that the
+// dynamic loader refuses to start it as it would on a system without libusb.
+static bool dfuUtilNeedingAnotherLibusb(const QString &path)
+{
+    QFile carried(QStringLiteral(":resources/dfu-util"));
+    if (!carried.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QByteArray program = carried.readAll();
+    const QByteArray needed("libusb-1.0.so.0", 16);
+    if (!program.contains(needed))
+        return false;
+    program.replace(needed, QByteArray("libusb-1.0.so.7", 16));
+    QFile copy(path);
+    return copy.open(QIODevice::WriteOnly) && copy.write(program) == program.size()
+           && copy.setPermissions(copy.permissions() | QFileDevice::ExeOwner);
+}
+
 void DfuOperationsTest::executionTest_data()
 {
     QTest::addColumn<QString>("printed");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<bool>("startable");
+    QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("notStarted");
 
     const QString expected = expectedDfuUtilVersionText();
     const QString release09 = QStringLiteral(
@@ -393,41 +412,64 @@ void DfuOperationsTest::executionTest_data()
     const bool windows = compiledPlatform() == Platform::Windows;
     const QString withCarriageReturns = QString(expected).replace("\n", "\r\n");
 
-    QTest::addRow("expected text") << expected << 0 << true << true
-                                   << "Result of execution test: status was ok and output: \"as expected\"";
+    const QString fixture = QStringLiteral("fixture");
+    QTest::addRow("expected text") << expected << 0 << fixture << true
+                                   << "Result of execution test: status was ok and output: \"as expected\"" << QString();
     QTest::addRow("another release")
-        << release09 << 0 << true << false
+        << release09 << 0 << fixture << false
         << "Result of execution test: status was ok and output: \"dfu-util 0.9\\n\\nCopyright 2005-2009 Weston "
            "Schmidt, Harald Welte and OpenMoko Inc.\\nCopyright 2010-2016 Tormod Volden and Stefan Schmidt\\nThis "
            "program is Free Software and has ABSOLUTELY NO WARRANTY\\nPlease report bugs to "
-           "http://sourceforge.net/p/dfu-util/tickets/\\n\\n\"";
-    QTest::addRow("non-zero exit code") << expected << 1 << true << false
-                                        << "Result of execution test: status was bad and output: \"as expected\"";
+           "http://sourceforge.net/p/dfu-util/tickets/\\n\\n\""
+        << QString();
+    QTest::addRow("non-zero exit code") << expected << 1 << fixture << false
+                                        << "Result of execution test: status was bad and output: \"as expected\""
+                                        << QString();
     QTest::addRow("carriage returns pass on Windows only")
-        << withCarriageReturns << 0 << true << windows
+        << withCarriageReturns << 0 << fixture << windows
         << (windows ? QStringLiteral("Result of execution test: status was ok and output: \"as expected\"")
                     : QStringLiteral("Result of execution test: status was ok and output: \"%1\"")
-                          .arg(QString(expected).replace("\n", "\\r\\n")));
-    QTest::addRow("program cannot start") << QString() << 0 << false << false
-                                          << "Result of execution test: status was bad and output: \"\"";
+                          .arg(QString(expected).replace("\n", "\\r\\n")))
+        << QString();
+    QTest::addRow("program cannot start") << QString() << 0 << "missing" << false
+                                          << "Result of execution test: status was bad and output: \"\""
+                                          << "No such file or directory";
+#ifdef Q_OS_LINUX
+    // The carried dfu-util asking for a libusb this machine does not have: the loader's message.
+    QTest::addRow("library missing") << QString() << 127 << "without its library" << false
+                                     << "Result of execution test: status was bad and output: \"\""
+                                     << "dfu-util: error while loading shared libraries: libusb-1.0.so.7: "
+                                        "cannot open shared object file: No such file or directory";
+#endif
 }
 
 void DfuOperationsTest::executionTest()
 {
     QFETCH(QString, printed);
     QFETCH(int, exitCode);
-    QFETCH(bool, startable);
+    QFETCH(QString, program);
     QFETCH(bool, passes);
     QFETCH(QString, line);
+    QFETCH(QString, notStarted);
 
-    if (startable)
+    if (program == QLatin1String("fixture")) {
         useFixture(Version, {"print", printed, QString::number(exitCode)});
-    else
+    } else if (program == QLatin1String("missing")) {
         dfuCommandTable[Version].program = dir.filePath(QStringLiteral("missing/dfu-util"));
+    } else {
+        const QString copy = dir.filePath(QStringLiteral("without-its-library/dfu-util"));
+        QVERIFY(dfuUtilNeedingAnotherLibusb(copy));
+        dfuCommandTable[Version].program = copy;
+    }
 
     MessageCapture capture;
-    QCOMPARE(testDfuUtilExecution(), passes);
+    QString whyNotStarted = QStringLiteral("not set");
+    QCOMPARE(testDfuUtilExecution({}, &whyNotStarted), passes);
     QCOMPARE(capture.texts().filter(QStringLiteral("Result of execution test")), QStringList{line});
+    if (notStarted.isEmpty())
+        QCOMPARE(whyNotStarted, QString());
+    else
+        QVERIFY2(whyNotStarted.contains(notStarted), qPrintable(whyNotStarted));
 }
 
 void DfuOperationsTest::carriedDfuUtilPassesTheExecutionTest()

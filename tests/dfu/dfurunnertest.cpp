@@ -343,7 +343,7 @@ void DfuRunnerTest::runEndsEarly()
     options.stopRequested = [&stop] { return stop.load(); };
 
     MessageCapture capture;
-    DfuRunResult result{0, QStringLiteral("unset"), {}};
+    DfuRunResult result{0, QStringLiteral("unset"), {}, {}};
     std::unique_ptr<QThread> run(QThread::create(
         [&result, command, options] { result = runDfuCommand(DfuCommand(command), {}, options); }));
     run->start();

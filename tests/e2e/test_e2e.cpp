@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -93,6 +94,31 @@ QStringList workDirectoriesAtRoot()
     return QDir(QStringLiteral("/")).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs);
 }
 
+// A tmpfs of its own on a folder, unmounted when the test ends however it ends.
+struct TmpfsMount
+{
+    TmpfsMount(const QString &folder, const QString &options)
+        : folder(folder)
+    {
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                               options, QStringLiteral("tmpfs"), folder});
+        mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+        error = QString::fromLocal8Bit(mount.readAll()).trimmed();
+    }
+
+    ~TmpfsMount()
+    {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {folder});
+    }
+
+    QString folder;
+    bool mounted = false;
+    QString error;
+};
+
 
 } // namespace
 
@@ -111,6 +137,7 @@ private slots:
     void simulatorCurrentFirmwareIsVerified();
     void simulatorOtherProductIsRefused();
     void quitKeyStopsTheFlowAndTheWindowStays();
+    void secondStartLeavesTheFirstToUpgrade();
 
     void realDeviceOfferedUpgradeIsInstalled();
     void realDeviceIsNotOffered_data();
@@ -208,6 +235,31 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
     QVERIFY(run.log().contains(QStringLiteral("Debug: Uploaded FW matches")));
     finish(run);
+}
+
+// A double start: the second is refused in a box of its own and ends, the first upgrades.
+void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
+{
+    const QProcessEnvironment device = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
+    ToolRun first({QStringLiteral("-s"), QStringLiteral("-l")}, device);
+    const int at = first.waitForLog(upgradeOffered, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(first.log()));
+
+    QProcessEnvironment sameUser = device;
+    sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimePath());
+    ToolRun second({QStringLiteral("-s"), QStringLiteral("-l")}, sameUser);
+    QVERIFY2(second.waitForLog(QStringLiteral("Another instance of the upgrade tool is already running.\n"), 5000) >= 0,
+             qPrintable(second.log()));
+    const QString box = QStringLiteral("Upgrade tool already running");
+    QTRY_VERIFY_WITH_TIMEOUT(second.hasWindow(box), startTimeoutMs);
+    QVERIFY(second.pressKeysIn(box, {QStringLiteral("Return")}));
+    QVERIFY2(second.waitForExit(startTimeoutMs), qPrintable(second.log()));
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY2(!second.log().contains(QStringLiteral("Will use")), qPrintable(second.log()));
+    QCOMPARE(QDir(second.tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    QVERIFY2(installAndVerify(first, 0, matches, QStringLiteral("two-starts")) >= 0, qPrintable(first.log()));
+    finish(first);
 }
 
 void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
@@ -492,57 +544,96 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
 void TestEndToEnd::brokenTemporaryFolder_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("failure");
 
-    QTest::addRow("folder that does not exist") << "missing" << "The temporary folder does not exist";
-    QTest::addRow("a file") << "file" << "Not a directory";
+    const QString workFolder = QStringLiteral("Cannot create the work folder");
+    // %1 stands for the folder; the rest is a regular expression.
+    const auto noWorkFolder = [](const QString &reason) {
+        return QStringLiteral("create its work folder in \"%1\" - ") + QRegularExpression::escape("\"" + reason + "\"");
+    };
+    QTest::addRow("folder that does not exist") << "missing" << workFolder
+                                                << noWorkFolder("The temporary folder does not exist");
+    QTest::addRow("a file") << "file" << workFolder << noWorkFolder("Not a directory");
     // Folder permissions do not hold root back; /proc takes no new folder from anyone.
-    QTest::addRow("read-only folder") << (::geteuid() == 0 ? "/proc" : "read-only")
-                                      << (::geteuid() == 0 ? "No such file or directory" : "Permission denied");
+    QTest::addRow("read-only folder")
+        << (::geteuid() == 0 ? "/proc" : "read-only") << workFolder
+        << noWorkFolder(::geteuid() == 0 ? "No such file or directory" : "Permission denied");
+    // Programs may not run there, a common hardening of /tmp.
+    QTest::addRow("noexec tmpfs") << "noexec" << "Cannot start dfu-util"
+                                  << "start dfu-util in \"%1/upgrade_\\w{6}\" - \".*Permission denied\"";
+    // Room for the work folder, not for the firmware.
+    QTest::addRow("full tmpfs")
+        << "small" << "Cannot unpack the work files"
+        << "unpack its work files in \"%1/upgrade_\\w{6}\" - \"firmware\\.bin \\(\\d+ bytes\\) does not fit, \\d+ bytes are free\"";
 }
 
-// Without its work directory the program must not fall back to the filesystem root or to
-// a dfu-util found in PATH; it says why in a box that does not hold start-up, and still
-// ends cleanly.
+// A temporary folder the tool cannot work in: it must not fall back to the filesystem root
+// or to a dfu-util found in PATH, nor try a device it cannot reach in every poll cycle. It
+// says once which step failed, in a box that does not hold start-up, and ends cleanly.
 void TestEndToEnd::brokenTemporaryFolder()
 {
     QFETCH(QString, name);
-    QFETCH(QString, reason);
+    QFETCH(QString, title);
+    QFETCH(QString, failure);
 
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QString folder = name.startsWith(QLatin1Char('/')) ? name : base.filePath(name);
+    std::unique_ptr<TmpfsMount> mount;
     if (name == QLatin1String("file")) {
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly));
     } else if (name == QLatin1String("read-only")) {
         QVERIFY(QDir().mkdir(folder));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else if (name == QLatin1String("noexec") || name == QLatin1String("small")) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        QVERIFY(QDir().mkdir(folder));
+        mount = std::make_unique<TmpfsMount>(folder, name == QLatin1String("noexec") ? "noexec,size=8m" : "size=300k");
+        if (!mount->mounted)
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: %1").arg(mount->error)));
     }
     const QStringList atRootBefore = workDirectoriesAtRoot();
     QProcessEnvironment env;
     env.insert(QStringLiteral("TMPDIR"), folder);
 
     ToolRun run({}, env);
-    QVERIFY2(run.waitForLog(QStringLiteral("\nFailed to create temporary directory: \"%1\"\n").arg(reason),
-                            startTimeoutMs) >= 0,
-             qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(QStringLiteral("Result of execution test: status was bad"), startTimeoutMs) >= 0,
-             qPrintable(run.log()));
-    // The event loop runs with the box shown: the worker starts and its listings fail.
-    const QString failedListing = QStringLiteral("\nExit with -1 from \"dfu-util\" (\"-d\", \"0483\", \"-l\")");
-    QVERIFY2(run.waitForLog(failedListing, startTimeoutMs) >= 0, qPrintable(run.log()));
+    const QString failed = QStringLiteral("Start-up failed, no device will be read: could not ");
+    QVERIFY2(run.waitForLog(failed, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(QStringLiteral("Desired (embedded)"), startTimeoutMs) >= 0, qPrintable(run.log()));
+    const QRegularExpression failureLine(QRegularExpression::escape(failed)
+                                         + failure.arg(QRegularExpression::escape(folder)) + QStringLiteral("\n"));
+    QVERIFY2(run.log().contains(failureLine), qPrintable(run.log()));
+    const bool noWorkFolder = title == QLatin1String("Cannot create the work folder");
+    if (noWorkFolder)
+        QVERIFY2(run.log().contains(QStringLiteral("\nFailed to create temporary directory: \"")), qPrintable(run.log()));
     QVERIFY(run.findWindow());
-    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Cannot create the work folder")), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(title), startTimeoutMs);
+    QVERIFY(run.screenshot(QStringLiteral("broken-temporary-folder-%1").arg(QString(name).remove(QLatin1Char('/')))));
+
+    // Nothing can work, so nothing is tried: no worker, no listing, no further dfu-util start.
+    QTest::qWait(10000);
+    run.readOutput();
+    const QString after = run.log();
+    QCOMPARE(after.count(failed), 1);
+    QVERIFY2(!after.contains(QStringLiteral("Starting sm_A")), qPrintable(after));
+    QVERIFY2(!after.contains(QStringLiteral("\"-l\"")), qPrintable(after));
+    // Only the execution test tries dfu-util, and only once the files are in place.
+    const int dfuUtilStarts = title == QLatin1String("Cannot start dfu-util") ? 1 : 0;
+    QCOMPARE(after.count(QStringLiteral("Start  \"")), dfuUtilStarts);
+    QCOMPARE(after.count(QStringLiteral("Could not start")), dfuUtilStarts);
+    QVERIFY2(!after.contains(QStringLiteral("QFSFileEngine")), qPrintable(after));
+    const QRegularExpression rootWorkPath(QStringLiteral("\"/(firmware\\.|uploaded_|dfu-util)"));
+    QVERIFY2(!after.contains(rootWorkPath), qPrintable(after));
     QCOMPARE(workDirectoriesAtRoot(), atRootBefore);
+
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
-
-    const QString log = run.log();
-    QVERIFY2(!log.contains(QStringLiteral("Start  \"")), qPrintable(log));
-    const QRegularExpression rootWorkPath(QStringLiteral("\"/(firmware\\.|uploaded_|dfu-util)"));
-    QVERIFY2(!log.contains(rootWorkPath), qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(log));
+    QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
+    if (mount)
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
 }
 
 void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()

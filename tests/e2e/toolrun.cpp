@@ -74,12 +74,17 @@ bool ToolRun::findWindow()
     return !windowId.isEmpty();
 }
 
+QString ToolRun::windowNamed(const QString &title) const
+{
+    return runCommand(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
+        .section(QLatin1Char('\n'), 0, 0);
+}
+
 bool ToolRun::hasWindow(const QString &title) const
 {
-    return !runCommand(QStringLiteral("xdotool"),
-                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                        QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
-                .isEmpty();
+    return !windowNamed(title).isEmpty();
 }
 
 bool ToolRun::closeWindow()
@@ -114,33 +119,26 @@ bool ToolRun::click(const QPoint &point)
 
 bool ToolRun::pressKey(const QString &key)
 {
-    int exitCode = -1;
-    // Without a window manager nothing gives the window the keyboard focus but us.
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId}, &exitCode);
-    if (exitCode != 0)
-        return false;
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);
-    return exitCode == 0;
+    return typeInto(windowId, {key});
 }
 
 bool ToolRun::pressKeysIn(const QString &title, const QStringList &keys)
 {
-    const QString id = runCommand(QStringLiteral("xdotool"),
-                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("^%1$").arg(QRegularExpression::escape(title))})
-                           .section(QLatin1Char('\n'), 0, 0);
-    if (id.isEmpty())
-        return false;
+    const QString window = windowNamed(title);
+    return !window.isEmpty() && typeInto(window, keys);
+}
+
+bool ToolRun::typeInto(const QString &window, const QStringList &keys)
+{
     int exitCode = -1;
-    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}, &exitCode);
-    if (exitCode != 0)
-        return false;
+    // Without a window manager nothing gives the window the keyboard focus but us.
+    runCommand(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, &exitCode);
     for (const QString &key : keys) {
-        runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);
         if (exitCode != 0)
             return false;
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("key"), key}, &exitCode);
     }
-    return true;
+    return exitCode == 0;
 }
 
 bool ToolRun::screenshot(const QString &name)

@@ -18,6 +18,8 @@ public:
     // Returns the position just after the text, or -1 on time-out or exit.
     int waitForLog(const QString &text, int timeoutMs, int from = 0);
     QString log() const { return output; }
+    // Takes in what the program has written so far.
+    void readOutput();
 
     bool findWindow();
     // Whether a visible window of the program carries exactly this title.
@@ -41,9 +43,12 @@ public:
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
     int exitCode() const { return process.exitCode(); }
     QString tempPath() const { return temp.path(); }
+    QString runtimePath() const { return runtime.path(); }
 
 private:
-    void readOutput();
+    // The id of a visible window of the program with exactly this title, or empty.
+    QString windowNamed(const QString &title) const;
+    bool typeInto(const QString &window, const QStringList &keys);
 
     QTemporaryDir temp;
     QTemporaryDir runtime;

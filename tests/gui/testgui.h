@@ -30,7 +30,8 @@ private slots:
     void circleGeometry();
     void circlePaintsARing();
     void createCircles();
-    void workDirectoryFailureBox();
+    void startupFailureBox_data();
+    void startupFailureBox();
 
     void windowGeometry_data();
     void windowGeometry();

@@ -1,9 +1,11 @@
 #include "testgui.h"
 
+#include "app/workfilesetup.h"
+
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
-#include "gui/workdirectoryfailure.h"
+#include "gui/startupfailurebox.h"
 
 #include "messagecapture.h"
 
@@ -180,22 +182,43 @@ void TestGui::createCircles()
     QVERIFY(circles.at(1)->isVisible());
 }
 
-// Start-up shows the box and goes on: it must be shown without waiting for the user, name
-// the folder and the reason, belong to the window, and go away when closed.
-void TestGui::workDirectoryFailureBox()
+void TestGui::startupFailureBox_data()
 {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("said");
+
+    QTest::addRow("work folder") << int(StartupFailure::CreateWorkFolder) << "Cannot create the work folder"
+                                 << "could not create its work folder in \"/no/such/folder\": why";
+    QTest::addRow("work files") << int(StartupFailure::ExtractWorkFiles) << "Cannot unpack the work files"
+                                << "could not unpack its work files in \"/no/such/folder\": why";
+    QTest::addRow("dfu-util") << int(StartupFailure::StartDfuUtil) << "Cannot start dfu-util"
+                              << "could not start dfu-util in \"/no/such/folder\": why";
+}
+
+// Start-up shows the box and goes on: it must be shown without waiting for the user, name
+// the step, the folder, the reason and the remedy, belong to the window, and go away when
+// closed.
+void TestGui::startupFailureBox()
+{
+    QFETCH(int, step);
+    QFETCH(QString, title);
+    QFETCH(QString, said);
+
     QWidget window;
     window.show();
-    QPointer<QMessageBox> box = showWorkDirectoryFailure(&window, QStringLiteral("/no/such/folder"),
-                                                         QStringLiteral("No such file or directory"));
+    const StartupFailure failure{StartupFailure::Step(step), QStringLiteral("/no/such/folder"), QStringLiteral("why"),
+                                 QStringLiteral("Do this.")};
+    QPointer<QMessageBox> box = showStartupFailure(&window, failure);
 
     QVERIFY(box);
-    QCOMPARE(window.findChild<QMessageBox *>(QStringLiteral("workDirectoryFailure")), box.data());
+    QCOMPARE(window.findChild<QMessageBox *>(QStringLiteral("startupFailure")), box.data());
     QVERIFY(box->isVisible());
     QVERIFY(!box->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QVERIFY2(box->text().contains(QStringLiteral("\"/no/such/folder\": No such file or directory")),
-             qPrintable(box->text()));
+    QCOMPARE(box->windowTitle(), title);
+    QVERIFY2(box->text().contains(said), qPrintable(box->text()));
+    QVERIFY2(box->text().endsWith(QStringLiteral("upgraded. Do this.")), qPrintable(box->text()));
 
     box->close();
     QTRY_VERIFY(box.isNull());

@@ -145,12 +145,14 @@ void TestPackage::controlFields()
     QVERIFY2(whole.match(field(name)).hasMatch(), qPrintable(name + QStringLiteral(": ") + field(name)));
 }
 
-// dpkg-shlibdeps filled in the libraries; the carried dfu-util makes Debian's unneeded.
+// dpkg-shlibdeps filled in the libraries; the carried dfu-util makes Debian's unneeded, but
+// not the libusb it links, which is of optional priority and may be missing.
 void TestPackage::dependenciesComeFromTheProgram()
 {
     const QStringList depends = field(QStringLiteral("Depends")).split(QStringLiteral(", "));
     for (const QString &library : {QStringLiteral("libc6"), QStringLiteral("libqt5widgets5"),
-                                   QStringLiteral("libqt5gui5"), QStringLiteral("libqt5core5a")}) {
+                                   QStringLiteral("libqt5gui5"), QStringLiteral("libqt5core5a"),
+                                   QStringLiteral("libusb-1.0-0")}) {
         const bool listed = std::any_of(depends.begin(), depends.end(), [&library](const QString &item) {
             return item.startsWith(library + QStringLiteral(" (>= "));
         });

@@ -146,6 +146,30 @@ void TestLog::workerThreadMessagesArriveInOrder()
     QCOMPARE(standardError.finish(), expectedStandardError);
 }
 
+// The shutdown runs after the event loop: what the worker logs while it stops (the stop of
+// a dfu-util run, its exit line) must still reach the view and standard error.
+void TestLog::queuedMessagesAreDeliveredAfterTheEventLoop()
+{
+    LogWindow window;
+    logWindow = &window;
+    StandardErrorCapture standardError;
+    qInstallMessageHandler(logWindowMessageHandler);
+
+    std::unique_ptr<QThread> worker(QThread::create([] {
+        qInfo("Run stopped on request: \"dfu-util\"");
+        qInfo("Exit with -1 from \"dfu-util\"");
+    }));
+    worker->start();
+    QVERIFY(worker->wait());
+    QCOMPARE(viewLines(window), QStringList());
+
+    window.deliverQueuedMessages();
+    qInstallMessageHandler(nullptr);
+    QCOMPARE(viewLines(window), (QStringList{"Run stopped on request: \"dfu-util\"", "Exit with -1 from \"dfu-util\""}));
+    QCOMPARE(standardError.finish(), QByteArray("Info: Run stopped on request: \"dfu-util\" ((null):0, (null))\n"
+                                                "Info: Exit with -1 from \"dfu-util\" ((null):0, (null))\n"));
+}
+
 void TestLog::defaultHandlerRelaysNothing()
 {
     LogWindow window;

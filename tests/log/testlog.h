@@ -13,6 +13,7 @@ private slots:
     void messageForms();
     void unknownMessageTypeWritesNothing();
     void workerThreadMessagesArriveInOrder();
+    void queuedMessagesAreDeliveredAfterTheEventLoop();
     void defaultHandlerRelaysNothing();
     void messagesWithoutLogWindowAreDropped();
 

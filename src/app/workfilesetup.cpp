@@ -1,0 +1,91 @@
+#include "app/workfilesetup.h"
+
+#include "app/appstate.h"
+#include "app/workfiles.h"
+#include "dfu/dfucommand.h"
+#include "dfu/dfuoperations.h"
+
+#include <QFileInfo>
+
+namespace {
+
+StartupFailure workFolderFailure()
+{
+    return {StartupFailure::CreateWorkFolder, workDirectoryParentPath(), workDirectoryErrorString(),
+            QStringLiteral("Make sure the temporary folder exists and can be written to, then start the tool again.")};
+}
+
+// The variable that names the temporary folder, for the remedies.
+QString temporaryFolderVariable()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("TMP");
+#else
+    return QStringLiteral("TMPDIR");
+#endif
+}
+
+StartupFailure extractionFailure(const QString &reason)
+{
+    return {StartupFailure::ExtractWorkFiles, workDirectoryPath(), reason,
+            QStringLiteral("Make room in the temporary folder, or set %1 to a folder with room, "
+                           "then start the tool again.")
+                .arg(temporaryFolderVariable())};
+}
+
+QString dfuUtilRemedy(const QString &reason)
+{
+    if (simulator::use)
+        return QStringLiteral("Make sure the simulator script is there and can be run (on Windows through "
+                              "a bash on PATH), then start the tool again.");
+    if (reason.contains(QStringLiteral("error while loading shared libraries")))
+        return QStringLiteral("dfu-util needs a library that is not installed: install it (on Debian and "
+                              "Ubuntu the package libusb-1.0-0), then start the tool again.");
+#ifdef Q_OS_WIN
+    const QString mount;
+#else
+    const QString mount = QStringLiteral(" (it may be mounted noexec)");
+#endif
+    return QStringLiteral("Programs may not be run from this folder%1. Set %2 to a folder where they may, "
+                          "then start the tool again.")
+        .arg(mount, temporaryFolderVariable());
+}
+
+// The simulator's script runs from its own folder, the carried dfu-util from the work directory.
+StartupFailure dfuUtilFailure(const QString &reason)
+{
+    const QString folder = dfuToolDirectory.isEmpty()
+                               ? QFileInfo(dfuCommandLine(Version).program).absolutePath()
+                               : dfuToolDirectory;
+    return {StartupFailure::StartDfuUtil, folder, reason, dfuUtilRemedy(reason)};
+}
+
+} // namespace
+
+const char *startupStepText(StartupFailure::Step step)
+{
+    switch (step) {
+    case StartupFailure::CreateWorkFolder:
+        return "create its work folder";
+    case StartupFailure::ExtractWorkFiles:
+        return "unpack its work files";
+    case StartupFailure::StartDfuUtil:
+        return "start dfu-util";
+    case StartupFailure::None:
+        break;
+    }
+    return "";
+}
+
+StartupFailure prepareWorkFiles(const DfuRunOptions &options)
+{
+    QString extraction;
+    if (!extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true, &extraction))
+        return workDirectoryIsValid() ? extractionFailure(extraction) : workFolderFailure();
+    makeExecutable(dfuUtilPath());
+    QString notStarted;
+    testDfuUtilExecution(options, &notStarted);
+    if (!notStarted.isEmpty())
+        return dfuUtilFailure(notStarted);
+    return {};
+}
