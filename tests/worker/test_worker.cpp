@@ -413,7 +413,7 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
-    ListingWrapper listings;
+    CommandWrapper listings;
     // A poll pause far beyond the test's patience fails the test if the wait still used it.
     Worker w(20, 10 * patienceMs);
     w.sm->start();
