@@ -522,7 +522,7 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
              qPrintable(run.log()));
     QVERIFY(run.findWindow());
-    QVERIFY(run.click(installButtonCentre));
+    QVERIFY(run.click(windowLayout::installButtonCentre));
     QTRY_VERIFY_WITH_TIMEOUT(!hungPids(stateFolder).isEmpty(), upgradeTimeoutMs);
 
     run.sendTerminationSignal();
@@ -745,7 +745,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
-    QVERIFY(run.click(installButtonCentre));
+    QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(downloadStart, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     // Into the erase and the first blocks, as a user who changes their mind would be.

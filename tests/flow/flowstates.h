@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractState>
+#include <QMetaType>
 #include <QStateMachine>
 #include <QString>
 #include <QStringList>
@@ -23,3 +24,7 @@ inline QString activeStates(const QStateMachine &machine)
         names << state->objectName();
     return names.join(QLatin1Char('|'));
 }
+
+// The worker's reports of a device it cannot use.
+enum class Report { NotAccessible, ManyDevices, Unidentified, NotAnswering };
+Q_DECLARE_METATYPE(Report)

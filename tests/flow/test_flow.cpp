@@ -146,8 +146,6 @@ struct Flow
     SM_B machine;
 };
 
-enum class Report { NotAccessible, ManyDevices, Unidentified, NotAnswering };
-
 // What the worker says about a device it cannot use, and what the machine passes on.
 struct ReportedDevice
 {
@@ -177,7 +175,6 @@ ReportedDevice emitReport(ScriptedWorker &worker, Report report)
 } // namespace
 
 Q_DECLARE_METATYPE(Event)
-Q_DECLARE_METATYPE(Report)
 
 class TestFlow : public QObject
 {
