@@ -311,12 +311,19 @@ void MainWindow::showFirmwareDiffers(const DeviceInfo &device)
 
 void MainWindow::showDeviceNotAccessible()
 {
-    setStatusText(labelText(config->gui, QStringLiteral("status_noAccess")));
+    setStatusText(labelText(config->gui, noAccessStatusId(compiledPlatform())));
 }
 
 void MainWindow::showManyDevices()
 {
     setStatusText(labelText(config->gui, QStringLiteral("status_manyDevices")));
+}
+
+QString noAccessStatusId(Platform platform)
+{
+    // Windows lacks a driver where Linux lacks a permission: the user's remedy differs.
+    return platform == Platform::Windows ? QStringLiteral("status_noAccessWindows")
+                                         : QStringLiteral("status_noAccess");
 }
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)

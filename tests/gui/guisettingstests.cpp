@@ -38,13 +38,14 @@ void TestGui::carriedLayoutFile()
     QVERIFY(settings.circles.isEmpty());
     QCOMPARE(labelIds(settings),
              QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
-                          "status_devRevUnknown", "status_noAccess", "status_manyDevices", "app_name", "sim_mode",
-                          "debug_mode"}));
+                          "status_devRevUnknown", "status_noAccess", "status_noAccessWindows", "status_manyDevices",
+                          "app_name", "sim_mode", "debug_mode"}));
 
     const QSet<QString> notCreated{"8b2", "status_devConn", "status_devRev", "status_devRevUnknown",
-                                   "status_noAccess", "status_manyDevices", "app_name", "sim_mode", "debug_mode"};
+                                   "status_noAccess", "status_noAccessWindows", "status_manyDevices",
+                                   "app_name", "sim_mode", "debug_mode"};
     const QSet<QString> unplaced{"8b2", "status_devConn", "status_devRev", "status_devRevUnknown",
-                                 "status_noAccess", "status_manyDevices"};
+                                 "status_noAccess", "status_noAccessWindows", "status_manyDevices"};
     for (const LabelSpec &label : settings.labels) {
         QCOMPARE(label.create, !notCreated.contains(label.id));
         QCOMPARE(label.position == QPoint(-1, -1), unplaced.contains(label.id));
@@ -53,7 +54,7 @@ void TestGui::carriedLayoutFile()
         QVERIFY(label.white);
     }
     QCOMPARE(settings.labels.at(7).position, QPoint(32, 473));
-    QCOMPARE(settings.labels.at(14).position, QPoint(480, 407));
+    QCOMPARE(settings.labels.at(15).position, QPoint(480, 407));
 
     // Raw line breaks inside the strings are kept, escaped ones become line feeds.
     QCOMPARE(labelText(settings, "2"),
@@ -64,8 +65,14 @@ void TestGui::carriedLayoutFile()
                             "press and hold left knob while\nconnecting cable.</span>"));
     QCOMPARE(labelText(settings, "status_noAccess"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
-                            "but this computer does not let the tool open it.\n<br>\r\nSee the README's section on "
-                            "USB permissions.</span>"));
+                            "but this computer does not let the tool open it.\n<br>\r\nCheck that the package's "
+                            "udev rule is installed, then plug the product in again.\n<br>\r\nMore in the manual: "
+                            "man kelvora-upgrade-tool</span>"));
+    QCOMPARE(labelText(settings, "status_noAccessWindows"),
+             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
+                            "but this computer does not let the tool open it.\n<br>\r\nInstall the WinUSB driver for "
+                            "\"STM32 BOOTLOADER\" (0483:DF11), for example with Zadig,\n<br>\r\nthen plug the product "
+                            "in again.</span>"));
     QCOMPARE(labelText(settings, "status_manyDevices"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nMore than one device in upgrade mode "
                             "is connected. Connect only one.</span>"));

@@ -34,6 +34,7 @@ const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
+    {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
     {"id": "status_manyDevices", "text": "connect one", "create": false}]})");
 
 struct WindowFixture
@@ -141,10 +142,14 @@ void TestGui::carriedLayoutWindow()
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\n"
                             "Connected to Rexa-8 or Rexa-8 Plus with firmware version D2</span>"));
 
-    // The longest status texts are shown whole, inside the label and the window.
+    // The longest status texts are shown whole, inside the label and the window, the
+    // no-access help of every platform included.
     QLabel *status = window->statusLabel();
-    for (const auto &show : {&MainWindow::showDeviceNotAccessible, &MainWindow::showManyDevices}) {
-        (window.get()->*show)();
+    const QStringList longest{noAccessStatusId(Platform::Linux), noAccessStatusId(Platform::Windows),
+                              QStringLiteral("status_manyDevices")};
+    for (const QString &id : longest) {
+        QVERIFY2(!labelText(config.gui, id).isEmpty(), qPrintable(id));
+        status->setText(labelText(config.gui, id));
         QVERIFY(status->sizeHint().width() <= status->width());
         QVERIFY(status->sizeHint().height() <= status->height());
         QVERIFY2(status->x() + status->sizeHint().width() <= window->width(), qPrintable(status->text()));
@@ -399,7 +404,9 @@ void TestGui::statusReactions_data()
                                                << "Done. Disconnect USB cable." << true << 0;
     QTest::addRow("differs") << "differs" << rexa << "Rexa-8 or Rexa-8 Plus runs D2" << false << "FW differs" << false
                              << 0;
-    QTest::addRow("not accessible") << "notAccessible" << DeviceInfo() << "not allowed" << true << upgrading << false
+    // Each platform names its own remedy.
+    const QString noAccess = compiledPlatform() == Platform::Windows ? "no WinUSB driver" : "not allowed";
+    QTest::addRow("not accessible") << "notAccessible" << DeviceInfo() << noAccess << true << upgrading << false
                                     << 1000;
     QTest::addRow("many devices") << "manyDevices" << DeviceInfo() << "connect one" << true << upgrading << false
                                   << 1000;
