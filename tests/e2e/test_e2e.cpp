@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
+
 // The install button's centre in window coordinates at 96 DPI (the X server runs at 96 DPI).
 const QPoint installButtonCentre(207 + 125, 417 + 20);
 
@@ -172,7 +174,8 @@ int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcom
 
 void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("old_firmware")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("old_firmware")));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
@@ -182,7 +185,8 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
 
 void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B6: FW in dev. matches")), upgradeTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(!run.log().contains(enteredLine(QStringLiteral("B3: Upgrading FW"))));
@@ -196,7 +200,8 @@ void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
 
 void TestEndToEnd::simulatorOtherProductIsRefused()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("other_product")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("other_product")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")), startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -210,7 +215,8 @@ void TestEndToEnd::simulatorOtherProductIsRefused()
 
 void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
     int at = run.waitForLog(matches, upgradeTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -243,7 +249,7 @@ void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
     device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
     QVERIFY(state.prepare(device));
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("real-device")) >= 0, qPrintable(run.log()));
@@ -279,7 +285,7 @@ void TestEndToEnd::realDeviceIsNotOffered()
     QVERIFY(state.prepare(device));
     const QByteArray flashBefore = state.flash();
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(decision, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     // The device was accepted as connected, and its decision made.
@@ -306,7 +312,7 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     // The cable goes after 20 blocks: the head of the image, with its info block, is written.
     QVERIFY(state.setSwitch(EmulatorState::UnplugAfterDownloadBlocks, QStringLiteral("20")));
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0);
@@ -369,7 +375,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
     // Without the log window every line goes straight to standard error, also those the
     // worker writes while the shutdown blocks the event loop.
-    ToolRun run({QStringLiteral("-s")}, env);
+    ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     if (install) {
         QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
                  qPrintable(run.log()));
@@ -437,7 +443,7 @@ void TestEndToEnd::brokenTemporaryFolder()
     QProcessEnvironment env;
     env.insert(QStringLiteral("TMPDIR"), folder);
 
-    ToolRun run({}, env);
+    ToolRun run(appBinary, {}, env);
     QVERIFY2(run.waitForLog(QStringLiteral("\nFailed to create temporary directory: \"%1\"\n").arg(reason),
                             startTimeoutMs) >= 0,
              qPrintable(run.log()));
@@ -492,7 +498,7 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
     QVERIFY(state.setSwitch(EmulatorState::Switch(fault), value));
     const QByteArray flashBefore = state.flash();
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(report, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     at = run.waitForLog(shown, startTimeoutMs, at);
