@@ -120,6 +120,7 @@ void TestEndToEndWindows::initTestCase()
     if (program.isEmpty() || qEnvironmentVariableIsEmpty("WINEPREFIX"))
         QSKIP("tools/windows/test-under-wine.sh names the Windows test program and the Wine prefix");
     QVERIFY2(QFile::exists(program), qPrintable(program));
+    QVERIFY2(!program.contains(QLatin1Char(' ')), qPrintable(program));
     carriedFirmware = readFile(qEnvironmentVariable("KELVORA_WINDOWS_CARRIED_FIRMWARE"));
     QVERIFY(!carriedFirmware.isEmpty());
     QVERIFY(emulatorStates.isValid());
@@ -160,8 +161,10 @@ void TestEndToEndWindows::start(Run &run, const EmulatorState &state, const QStr
     // Wine keeps its own TMPDIR-independent temporary folder; the runs share Wine's server.
     env.insert(QStringLiteral("TMPDIR"), QDir::tempPath());
     // Wine sets TEMP from the prefix's registry; cmd sets it for this run, and hands the
-    // program's standard error on (a GUI program started by Wine directly has none).
-    const QString commandLine = QStringLiteral("set TEMP=%1&& set TMP=%1&& \"%2\" -l 2>&1")
+    // program's standard error on (a GUI program started by Wine directly has none). Wine
+    // quotes this one argument for cmd, which takes no quotes inside it: the program's
+    // path must hold no space.
+    const QString commandLine = QStringLiteral("set TEMP=%1&& set TMP=%1&& %2 -l 2>&1")
                                     .arg(windowsPath(run.workParent), windowsPath(program));
     run.tool = std::make_unique<ToolRun>(QStringLiteral("wine"),
                                          QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), commandLine}, env);
