@@ -65,14 +65,12 @@ void TestGui::carriedLayoutFile()
                             "press and hold left knob while\nconnecting cable.</span>"));
     QCOMPARE(labelText(settings, "status_noAccess"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
-                            "but this computer does not let the tool open it.\n<br>\r\nCheck that the package's "
-                            "udev rule is installed, then plug the product in again.\n<br>\r\nMore in the manual: "
-                            "man kelvora-upgrade-tool</span>"));
+                            "but this computer does not let the tool open it.\n<br>\r\nCheck the udev rule (man "
+                            "kelvora-upgrade-tool), then plug the product in again.</span>"));
     QCOMPARE(labelText(settings, "status_noAccessWindows"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but this computer does not let the tool open it.\n<br>\r\nInstall the WinUSB driver for "
-                            "\"STM32 BOOTLOADER\" (0483:DF11), for example with Zadig,\n<br>\r\nthen plug the product "
-                            "in again.</span>"));
+                            "\"STM32 BOOTLOADER\" (0483:DF11), e.g. with Zadig, and replug.</span>"));
     QCOMPARE(labelText(settings, "status_manyDevices"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nMore than one device in upgrade mode "
                             "is connected. Connect only one.</span>"));

@@ -153,6 +153,7 @@ void TestGui::carriedLayoutWindow()
         QVERIFY(status->sizeHint().width() <= status->width());
         QVERIFY(status->sizeHint().height() <= status->height());
         QVERIFY2(status->x() + status->sizeHint().width() <= window->width(), qPrintable(status->text()));
+        QVERIFY2(status->y() + status->sizeHint().height() <= window->height(), qPrintable(status->text()));
     }
 }
 
