@@ -90,15 +90,25 @@ private slots:
     void closingEndsAWedgedRun();
 
 private:
+    // One start of the program; its whole log is kept beside the screenshots.
     struct Run
     {
+        ~Run()
+        {
+            QFile file(QStringLiteral(E2E_SCREENSHOT_DIR "/windows-%1-%2.log")
+                           .arg(QTest::currentTestFunction(), QString::fromLatin1(QTest::currentDataTag()))
+                           .replace(QLatin1Char(' '), QLatin1Char('-')));
+            if (tool && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(tool->log().toUtf8());
+        }
+
         QTemporaryDir temp;
         QString workParent;
         std::unique_ptr<ToolRun> tool;
     };
-    // Starts the program with the log window's output (-l) on standard error, its TEMP
-    // in a fresh folder (below a folder of that name when given).
-    void start(Run &run, const EmulatorState &state, const QString &tempName = QString());
+    // Starts the program with its TEMP in a fresh folder (below a folder of that name when
+    // given), by default with the log window's output (-l) on standard error.
+    void start(Run &run, const EmulatorState &state, const QString &tempName = QString(), bool logWindow = true);
     int installAndVerify(ToolRun &tool, int from, const QString &outcome, const QString &screenshotPrefix);
     void finish(Run &run);
     EmulatorState preparedDevice(const QString &name, int otpType, const QByteArray &firmware);
@@ -145,7 +155,7 @@ EmulatorState TestEndToEndWindows::preparedDevice(const QString &name, int otpTy
     return state;
 }
 
-void TestEndToEndWindows::start(Run &run, const EmulatorState &state, const QString &tempName)
+void TestEndToEndWindows::start(Run &run, const EmulatorState &state, const QString &tempName, bool logWindow)
 {
     run.workParent = run.temp.path();
     if (!tempName.isEmpty()) {
@@ -164,8 +174,9 @@ void TestEndToEndWindows::start(Run &run, const EmulatorState &state, const QStr
     // program's standard error on (a GUI program started by Wine directly has none). Wine
     // quotes this one argument for cmd, which takes no quotes inside it: the program's
     // path must hold no space.
-    const QString commandLine = QStringLiteral("set TEMP=%1&& set TMP=%1&& %2 -l 2>&1")
-                                    .arg(windowsPath(run.workParent), windowsPath(program));
+    const QString commandLine = QStringLiteral("set TEMP=%1&& set TMP=%1&& %2%3 2>&1")
+                                    .arg(windowsPath(run.workParent), windowsPath(program),
+                                         logWindow ? QStringLiteral(" -l") : QString());
     run.tool = std::make_unique<ToolRun>(QStringLiteral("wine"),
                                          QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), commandLine}, env);
 }
@@ -211,9 +222,9 @@ void TestEndToEndWindows::offeredUpgradeIsInstalled()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     Run run;
     start(run, state);
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY2(installAndVerify(*run.tool, 0, matches, QStringLiteral("windows-upgrade")) >= 0,
-             qPrintable(run.tool->log()));
+             qPrintable(run.tool->log().right(2500)));
     finish(run);
 
     QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
@@ -242,7 +253,7 @@ void TestEndToEndWindows::deviceIsNotOffered()
     const QByteArray flashBefore = state.flash();
     Run run;
     start(run, state);
-    QVERIFY2(run.tool->waitForLog(decision, upgradeTimeoutMs) >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(run.tool->waitForLog(decision, upgradeTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(run.tool->findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -293,9 +304,9 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(report, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     at = run.tool->waitForLog(shown, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(run.tool->findWindow());
     QTest::qWait(3000);
     QCOMPARE(run.tool->log().count(shown), 1);
@@ -305,7 +316,7 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed()
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-%1-1-named").arg(QTest::currentDataTag())));
 
     state.clearSwitch(EmulatorState::Switch(fault));
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(run.tool->waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
     QTest::qWait(500);
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
@@ -324,24 +335,26 @@ void TestEndToEndWindows::cablePulledDuringDownload()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->click(installButtonCentre));
     at = run.tool->waitForLog(upgrading, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     at = run.tool->waitForLog(noDevice, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(!state.isPlugged());
 
     // Plugged in again: the half-written firmware is read back, found different (B7), and
     // a second install succeeds.
     QVERIFY(state.plug());
-    at = run.tool->waitForLog(differs, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log()));
+    at = run.tool->waitForLog(verifying, upgradeTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    // The offer comes with the verdict; the install below looks for it from here.
+    QVERIFY2(run.tool->waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.tool->log().right(2500)));
     QTest::qWait(500);
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-cable-pulled-1-differs")));
     QVERIFY2(installAndVerify(*run.tool, at, matches, QStringLiteral("windows-cable-pulled-2")) >= 0,
-             qPrintable(run.tool->log()));
+             qPrintable(run.tool->log().right(2500)));
     finish(run);
 
     QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
@@ -366,10 +379,10 @@ void TestEndToEndWindows::workFolderPath()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     Run run;
     start(run, state, tempName);
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
     const QString prefix = QStringLiteral("windows-work-folder-%1")
                                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
-    QVERIFY2(installAndVerify(*run.tool, 0, matches, prefix) >= 0, qPrintable(run.tool->log()));
+    QVERIFY2(installAndVerify(*run.tool, 0, matches, prefix) >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs).size() == 1);
     finish(run);
 
@@ -394,19 +407,24 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
 
     const EmulatorState state = preparedDevice(QString::fromLatin1(QTest::currentDataTag()), 140,
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
+    // Without the log window every line goes straight to standard error, also those the
+    // worker writes while the shutdown holds the event loop.
+    const bool logWindow = false;
     Run run;
     if (install) {
         // Slow erases keep the download under way while the device stops answering.
         QVERIFY(state.setSwitch(EmulatorState::EraseMs, QStringLiteral("1000")));
-        start(run, state);
-        QVERIFY2(run.tool->waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.tool->log()));
+        start(run, state, QString(), logWindow);
+        QVERIFY2(run.tool->waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
+                 qPrintable(run.tool->log().right(2500)));
         QVERIFY(run.tool->findWindow());
         QVERIFY(run.tool->click(installButtonCentre));
-        QVERIFY2(run.tool->waitForLog(upgrading, startTimeoutMs) >= 0, qPrintable(run.tool->log()));
+        QVERIFY2(run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs) >= 0,
+                 qPrintable(run.tool->log().right(2500)));
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
     } else {
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
-        start(run, state);
+        start(run, state, QString(), logWindow);
     }
     // dfu-util.exe is running and waits for the device.
     QTRY_VERIFY_WITH_TIMEOUT(!wineProcesses(QStringLiteral("dfu-util")).isEmpty(), startTimeoutMs);
@@ -418,7 +436,7 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
     QVERIFY(run.tool->closeWindow());
     QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
-    QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")), qPrintable(run.tool->log()));
+    QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")), qPrintable(run.tool->log().right(2500)));
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
     QCOMPARE(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
     state.clearSwitch(EmulatorState::StopsAnswering);
