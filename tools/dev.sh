@@ -26,7 +26,7 @@ packages=(
 
 windows_build="$root/build-windows"
 windows_packages=(
-    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libqt5svg5-dev zip nsis fonts-dejavu-core
+    g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libqt5svg5-dev zip unzip nsis fonts-dejavu-core
 )
 
 as_root() {
@@ -132,9 +132,11 @@ build_windows() {
 
 test_windows() {
     build_windows
+    # The end-to-end tests drive the Windows program from the build machine.
+    cmake --build "$build" -j "$jobs" --target test_e2e_windows
     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
         "$root/tools/windows/test-under-wine.sh" "$windows_build" "$windows_deps" \
-        "$build/tests/e2e/screenshots"
+        "$build/tests/e2e/screenshots" "$build/tests/e2e/test_e2e_windows"
 }
 
 case "${1:-}" in

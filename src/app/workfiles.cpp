@@ -1,5 +1,6 @@
 #include "app/workfiles.h"
 
+#include "app/ansipath.h"
 
 #include <QDebug>
 #include <QDir>
@@ -34,13 +35,16 @@ public:
             return;
         }
         directory = std::make_unique<QTemporaryDir>(parent + QStringLiteral("/upgrade_XXXXXX"));
-        if (!directory->isValid())
+        if (directory->isValid())
+            usablePath = pathForAnsiPrograms(directory->path());
+        else
             error = directory->errorString();
     }
 
     bool isValid() const { return directory && directory->isValid(); }
-    // Empty unless the folder was made: no work file may resolve outside it.
-    QString path() const { return isValid() ? directory->path() : QString(); }
+    // Empty unless the folder was made: no work file may resolve outside it. Every work-file
+    // path becomes a dfu-util argument.
+    QString path() const { return isValid() ? usablePath : QString(); }
     QString parentPath() const { return parent; }
     QString errorString() const { return error; }
 
@@ -85,6 +89,7 @@ private:
     QString parent;
     QString error;
     std::unique_ptr<QTemporaryDir> directory;
+    QString usablePath;
 };
 
 // Made on first use, which start-up makes only after the application object exists and

@@ -380,7 +380,7 @@ void MainWindow::showFirmwareDiffers(const DeviceInfo &)
 
 void MainWindow::showDeviceNotAccessible()
 {
-    showStatus(QStringLiteral("status_noAccess"));
+    showStatus(noAccessStatusId(compiledPlatform()));
 }
 
 void MainWindow::showManyDevices()
@@ -403,6 +403,13 @@ void MainWindow::showUpgradeInterrupted()
     interruptionShown = true;
     showStatus(QStringLiteral("status_upgradeInterrupted"));
     stopBar(QStringLiteral("Upgrade interrupted"));
+}
+
+QString noAccessStatusId(Platform platform)
+{
+    // Windows lacks a driver where Linux lacks a permission: the user's remedy differs.
+    return platform == Platform::Windows ? QStringLiteral("status_noAccessWindows")
+                                         : QStringLiteral("status_noAccess");
 }
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)

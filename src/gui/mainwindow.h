@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 
+enum class Platform;
 struct AppConfig;
 struct DeviceInfo;
 struct LabelSpec;
@@ -97,6 +98,9 @@ private:
     // product that went away holds incomplete firmware.
     bool interruptionShown = false;
 };
+
+// The layout id of the status text for a device the platform does not let the tool open.
+QString noAccessStatusId(Platform platform);
 
 // Builds the whole window; ends the program when the layout has no "status_noDev" text.
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode);

@@ -16,6 +16,7 @@
 
 namespace {
 
+const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
 
 const int startTimeoutMs = 30000;
 const int upgradeTimeoutMs = 120000;
@@ -229,7 +230,8 @@ int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcom
 
 void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("old_firmware")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("old_firmware")));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
@@ -241,13 +243,13 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
 void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
 {
     const QProcessEnvironment device = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
-    ToolRun first({QStringLiteral("-s"), QStringLiteral("-l")}, device);
+    ToolRun first(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, device);
     const int at = first.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(first.log()));
 
     QProcessEnvironment sameUser = device;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimePath());
-    ToolRun second({QStringLiteral("-s"), QStringLiteral("-l")}, sameUser);
+    ToolRun second(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, sameUser);
     QVERIFY2(second.waitForLog(QStringLiteral("Another instance of the upgrade tool is already running.\n"), 5000) >= 0,
              qPrintable(second.log()));
     const QString box = QStringLiteral("Upgrade tool already running");
@@ -264,7 +266,8 @@ void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
 
 void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B6: FW in dev. matches")), upgradeTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(!run.log().contains(enteredLine(QStringLiteral("B3: Upgrading FW"))));
@@ -278,7 +281,8 @@ void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
 
 void TestEndToEnd::simulatorOtherProductIsRefused()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("other_product")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("other_product")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")), startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -292,7 +296,8 @@ void TestEndToEnd::simulatorOtherProductIsRefused()
 
 void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
 {
-    ToolRun run({QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    ToolRun run(appBinary,
+                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
     int at = run.waitForLog(matches, upgradeTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -332,7 +337,7 @@ void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
     device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
     QVERIFY(state.prepare(device));
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("real-device")) >= 0, qPrintable(run.log()));
@@ -368,7 +373,7 @@ void TestEndToEnd::realDeviceIsNotOffered()
     QVERIFY(state.prepare(device));
     const QByteArray flashBefore = state.flash();
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(decision, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     // The device was accepted as connected, and its decision made.
@@ -396,7 +401,7 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     // The cable goes after 20 blocks: the head of the image, with its info block, is written.
     QVERIFY(state.setSwitch(EmulatorState::UnplugAfterDownloadBlocks, QStringLiteral("20")));
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0);
@@ -468,7 +473,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
     // Without the log window every line goes straight to standard error, also those the
     // worker writes while the shutdown blocks the event loop.
-    ToolRun run({QStringLiteral("-s")}, env);
+    ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     if (install) {
         QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
                  qPrintable(run.log()));
@@ -518,7 +523,7 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     QProcessEnvironment env = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("second-signal"));
     env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("download_FW"));
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
-    ToolRun run({QStringLiteral("-s")}, env);
+    ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
              qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -599,7 +604,7 @@ void TestEndToEnd::brokenTemporaryFolder()
     QProcessEnvironment env;
     env.insert(QStringLiteral("TMPDIR"), folder);
 
-    ToolRun run({}, env);
+    ToolRun run(appBinary, {}, env);
     const QString failed = QStringLiteral("Start-up failed, no device will be read: could not ");
     QVERIFY2(run.waitForLog(failed, startTimeoutMs) >= 0, qPrintable(run.log()));
     QVERIFY2(run.waitForLog(QStringLiteral("Desired (embedded)"), startTimeoutMs) >= 0, qPrintable(run.log()));
@@ -680,7 +685,7 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
         QVERIFY(state.setSwitch(EmulatorState::Switch(fault), value));
     const QByteArray flashBefore = state.flash();
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(report, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     at = run.waitForLog(shown, startTimeoutMs, at);
@@ -741,7 +746,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
 
     EmulatorState state(emulatorStates.path() + "/" + dataTagAsName());
     QVERIFY(prepareRealisticDevice(state));
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -831,7 +836,7 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
     QVERIFY(state.setSwitch(EmulatorState::OtpStalls));
     const QString shown = QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAnswering\"");
 
-    ToolRun run({QStringLiteral("-l")}, emulatedDevice(state));
+    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(shown, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());

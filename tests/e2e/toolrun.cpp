@@ -25,7 +25,7 @@ QString runCommand(const QString &program, const QStringList &arguments, int *ex
 
 } // namespace
 
-ToolRun::ToolRun(const QStringList &arguments, const QProcessEnvironment &extraEnvironment)
+ToolRun::ToolRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &extraEnvironment)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -34,7 +34,7 @@ ToolRun::ToolRun(const QStringList &arguments, const QProcessEnvironment &extraE
     env.insert(extraEnvironment);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(UPGRADE_APP_BINARY), arguments);
+    process.start(program, arguments);
 }
 
 ToolRun::~ToolRun()
@@ -47,7 +47,8 @@ ToolRun::~ToolRun()
 
 void ToolRun::readOutput()
 {
-    output += QString::fromLocal8Bit(process.readAll());
+    // Windows programs end their lines with CR LF.
+    output += QString::fromLocal8Bit(process.readAll()).remove(QLatin1Char('\r'));
 }
 
 int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)

@@ -6,12 +6,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The built program running in a real window of the X server named by $DISPLAY,
-// driven through X events (xdotool) like a person would.
+// A built program running in a real window of the X server named by $DISPLAY, driven
+// through X events (xdotool) like a person would. Its standard output and error are read
+// together as its log.
 class ToolRun
 {
 public:
-    ToolRun(const QStringList &arguments, const QProcessEnvironment &extraEnvironment);
+    ToolRun(const QString &program, const QStringList &arguments, const QProcessEnvironment &extraEnvironment);
     ~ToolRun();
 
     // Waits until the program's standard error holds the text after position `from`.

@@ -38,13 +38,14 @@ void TestGui::carriedLayoutFile()
     QVERIFY(settings.circles.isEmpty());
     QCOMPARE(labelIds(settings),
              QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
-                          "status_devRevUnknown", "status_noAccess", "status_manyDevices", "status_upgradeInterrupted",
-                          "status_verifyFailed", "status_deviceNotAnswering", "status_unidentified", "app_name",
-                          "sim_mode", "debug_mode"}));
+                          "status_devRevUnknown", "status_noAccess", "status_noAccessWindows", "status_manyDevices",
+                          "status_upgradeInterrupted", "status_verifyFailed", "status_deviceNotAnswering",
+                          "status_unidentified", "app_name", "sim_mode", "debug_mode"}));
 
-    const QSet<QString> statusTexts{"status_devConn",     "status_devRev",           "status_devRevUnknown",
-                                    "status_noAccess",    "status_manyDevices",      "status_upgradeInterrupted",
-                                    "status_verifyFailed", "status_deviceNotAnswering", "status_unidentified"};
+    const QSet<QString> statusTexts{"status_devConn",         "status_devRev",          "status_devRevUnknown",
+                                    "status_noAccess",        "status_noAccessWindows", "status_manyDevices",
+                                    "status_upgradeInterrupted", "status_verifyFailed", "status_deviceNotAnswering",
+                                    "status_unidentified"};
     const QSet<QString> notCreated = statusTexts + QSet<QString>{"8b2", "app_name", "sim_mode", "debug_mode"};
     const QSet<QString> unplaced = statusTexts + QSet<QString>{"8b2"};
     for (const LabelSpec &label : settings.labels) {
@@ -55,7 +56,7 @@ void TestGui::carriedLayoutFile()
         QVERIFY(label.white);
     }
     QCOMPARE(settings.labels.at(7).position, QPoint(32, 473));
-    QCOMPARE(settings.labels.at(18).position, QPoint(480, 407));
+    QCOMPARE(settings.labels.at(19).position, QPoint(480, 407));
 
     // Raw line breaks inside the strings are kept, escaped ones become line feeds.
     QCOMPARE(labelText(settings, "2"),
@@ -66,8 +67,12 @@ void TestGui::carriedLayoutFile()
                             "press and hold left knob while\nconnecting cable.</span>"));
     QCOMPARE(labelText(settings, "status_noAccess"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
-                            "but this computer does not let the tool open it.\n<br>\r\nSee the README's section on "
-                            "USB permissions.</span>"));
+                            "but this computer does not let the tool open it.\n<br>\r\nCheck the udev rule (man "
+                            "kelvora-upgrade-tool), then plug the product in again.</span>"));
+    QCOMPARE(labelText(settings, "status_noAccessWindows"),
+             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
+                            "but this computer does not let the tool open it.\n<br>\r\nInstall the WinUSB driver for "
+                            "\"STM32 BOOTLOADER\" (0483:DF11), e.g. with Zadig, and replug.</span>"));
     QCOMPARE(labelText(settings, "status_manyDevices"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nMore than one device in upgrade mode "
                             "is connected. Connect only one.</span>"));

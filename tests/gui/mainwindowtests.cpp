@@ -33,6 +33,7 @@ const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
+    {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
     {"id": "status_manyDevices", "text": "connect one", "create": false},
     {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
     {"id": "status_verifyFailed", "text": "not verified", "create": false},
@@ -144,9 +145,12 @@ void TestGui::carriedLayoutWindow()
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\n"
                             "Connected to Rexa-8 or Rexa-8 Plus with firmware version D2</span>"));
 
-    // The longest status texts are shown whole, inside the label and the window.
+    // The longest status texts are shown whole, inside the label and the window, the
+    // no-access help of every platform included.
     QLabel *status = window->statusLabel();
     const std::function<void()> longTexts[] = {
+        [&] { status->setText(labelText(config.gui, noAccessStatusId(Platform::Linux))); },
+        [&] { status->setText(labelText(config.gui, noAccessStatusId(Platform::Windows))); },
         [&] { window->showDeviceNotAccessible(); },
         [&] { window->showManyDevices(); },
         [&] { window->showDeviceUnidentified(); },
@@ -159,6 +163,7 @@ void TestGui::carriedLayoutWindow()
         QVERIFY(status->sizeHint().width() <= status->width());
         QVERIFY(status->sizeHint().height() <= status->height());
         QVERIFY2(status->x() + status->sizeHint().width() <= window->width(), qPrintable(status->text()));
+        QVERIFY2(status->y() + status->sizeHint().height() <= window->height(), qPrintable(status->text()));
     }
 }
 
@@ -409,7 +414,9 @@ void TestGui::statusReactions_data()
                                                << "Rexa-8 or Rexa-8 Plus runs something unknown" << true
                                                << "Done. Disconnect USB cable." << true << 0;
     QTest::addRow("differs") << "differs" << rexa << "not verified" << false << "FW differs" << false << 0;
-    QTest::addRow("not accessible") << "notAccessible" << DeviceInfo() << "not allowed" << true << upgrading << false
+    // Each platform names its own remedy.
+    const QString noAccess = compiledPlatform() == Platform::Windows ? "no WinUSB driver" : "not allowed";
+    QTest::addRow("not accessible") << "notAccessible" << DeviceInfo() << noAccess << true << upgrading << false
                                     << 1000;
     QTest::addRow("many devices") << "manyDevices" << DeviceInfo() << "connect one" << true << upgrading << false
                                   << 1000;

@@ -1,6 +1,7 @@
 // The carried dfu-util run directly with the tool's command lines and some it must not use.
 #include "testrealdevice.h"
 
+#include "app/workfiles.h"
 #include "realdevicefixtures.h"
 
 #include <QtTest>
@@ -23,6 +24,28 @@ void TestRealDevice::listing_data()
     QTest::addRow("no permission")
         << Condition::NoAccess << QStringList()
         << QStringList{"dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)"};
+    QTest::addRow("no driver")
+        << Condition::NoDriver << QStringList()
+        << QStringList{"dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_NOT_SUPPORTED)"};
+}
+
+// A device that stops answering holds dfu-util in its transfer until it answers again.
+void TestRealDevice::wedgedDeviceHoldsTheTransfer()
+{
+    QVERIFY(state->setSwitch(EmulatorState::StopsAnswering));
+    QProcess process;
+    process.setWorkingDirectory(temporary->path());
+    process.start(dfuUtilPath(), {"-d", "0483", "-l"});
+    QVERIFY(process.waitForStarted());
+    // A listing that is answered takes some tens of milliseconds.
+    QVERIFY(!process.waitForFinished(2000));
+
+    state->clearSwitch(EmulatorState::StopsAnswering);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList out = QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(foundLines(out), bootloaderLines(deviceSerial, 7, QStringLiteral("1-2")));
+    QCOMPARE(state->errors(), QStringList());
 }
 
 void TestRealDevice::listing()

@@ -23,6 +23,7 @@ enum class Condition {
     NotBackYet,
     SecondDevice,
     NoAccess,
+    NoDriver,
     OtpStalls,
     LeavesDuringDownload,
     LeavesDuringUpload,
@@ -44,6 +45,10 @@ inline void apply(const EmulatorState &state, Condition condition)
         break;
     case Condition::NoAccess:
         state.setSwitch(EmulatorState::NoAccess);
+        break;
+    case Condition::NoDriver:
+        // What libusb answers on Windows for a device without the WinUSB driver.
+        state.setSwitch(EmulatorState::NoAccess, QStringLiteral("LIBUSB_ERROR_NOT_SUPPORTED"));
         break;
     case Condition::OtpStalls:
         state.setSwitch(EmulatorState::OtpStalls);

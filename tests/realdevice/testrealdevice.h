@@ -28,6 +28,7 @@ private slots:
     // dfuutiltests.cpp
     void listing_data();
     void listing();
+    void wedgedDeviceHoldsTheTransfer();
     void upload_data();
     void upload();
     void download_data();

@@ -20,6 +20,7 @@ const char *const switchFiles[] = {
     statefiles::replugDelayMs,
     statefiles::secondDevice,
     statefiles::noAccess,
+    statefiles::stopsAnswering,
 };
 
 const quint32 otpRecordMarker = 0x01234711;
@@ -72,7 +73,7 @@ QString EmulatorState::switchName(Switch which)
 
 bool EmulatorState::switchByName(const QString &name, Switch &which)
 {
-    for (int i = 0; i <= NoAccess; ++i) {
+    for (int i = 0; i <= StopsAnswering; ++i) {
         if (name == QLatin1String(switchFiles[i])) {
             which = Switch(i);
             return true;

@@ -27,7 +27,8 @@ public:
         RealisticTiming,             // erase, programming and transfers take as long as on a product
         ReplugDelayMs,               // value: milliseconds from leaving DFU mode to coming back
         SecondDevice,                // value: serial of a second bootloader on the bus
-        NoAccess,                    // opening the device fails with LIBUSB_ERROR_ACCESS
+        NoAccess,                    // value: the libusb error opening fails with (empty: the platform's)
+        StopsAnswering,              // every control transfer waits until the switch is cleared
     };
 
     explicit EmulatorState(const QString &directory);

@@ -8,7 +8,36 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+
+int processId()
+{
+#ifdef _WIN32
+    return _getpid();
+#else
+    return ::getpid();
+#endif
+}
+
+// Replaces the target at once, also where rename() refuses an existing target (Windows).
+void replaceFile(const std::string &from, const std::string &to)
+{
+#ifdef _WIN32
+    MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
+#else
+    std::rename(from.c_str(), to.c_str());
+#endif
+}
+
+} // namespace
 
 StateDirectory::StateDirectory(std::string root)
     : root(std::move(root))
@@ -48,12 +77,12 @@ std::string StateDirectory::readText(const char *name) const
 void StateDirectory::writeText(const char *name, const std::string &text) const
 {
     const std::string target = path(name);
-    const std::string temporary = target + ".tmp" + std::to_string(::getpid());
+    const std::string temporary = target + ".tmp" + std::to_string(processId());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
     }
-    std::rename(temporary.c_str(), target.c_str());
+    replaceFile(temporary, target);
 }
 
 void StateDirectory::remove(const char *name) const

@@ -26,7 +26,11 @@ constexpr const char *eraseMs = "erase-ms";
 constexpr const char *realisticTiming = "realistic-timing";
 constexpr const char *replugDelayMs = "replug-delay-ms";
 constexpr const char *secondDevice = "second-device";
+// Holds the libusb error name that opening the device fails with; empty: the platform's
+// answer for a device the user may not open (see usbapi.cpp).
 constexpr const char *noAccess = "no-access";
+// While present, every control transfer waits for an answer that does not come.
+constexpr const char *stopsAnswering = "stops-answering";
 
 constexpr int flashSize = 1024 * 1024;
 constexpr int flashSectorCount = 12;

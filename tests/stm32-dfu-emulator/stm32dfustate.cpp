@@ -18,7 +18,8 @@ const char *const usage =
     "       stm32-dfu-state unplug DIR\n"
     "       stm32-dfu-state errors DIR\n"
     "switches: otp-stalls, unplug-after-download-blocks N, unplug-after-upload-blocks N,\n"
-    "          erase-ms N, realistic-timing, replug-delay-ms N, second-device SERIAL, no-access\n";
+    "          erase-ms N, realistic-timing, replug-delay-ms N, second-device SERIAL,\n"
+    "          no-access [LIBUSB_ERROR_NAME], stops-answering\n";
 
 QTextStream &err()
 {

@@ -11,8 +11,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 struct libusb_context
@@ -66,6 +68,30 @@ std::string serialOf(const libusb_device *device)
 {
     const StateDirectory state = StateDirectory::fromEnvironment();
     return device->second ? state.readText(statefiles::secondDevice) : state.serial();
+}
+
+// libusb's answer to opening a device the user may not open: on Linux a missing
+// permission, on Windows a device without the WinUSB driver.
+#ifdef _WIN32
+const int notAccessibleError = LIBUSB_ERROR_NOT_SUPPORTED;
+#else
+const int notAccessibleError = LIBUSB_ERROR_ACCESS;
+#endif
+
+int errorByName(const std::string &name, int fallback)
+{
+    for (int code = LIBUSB_ERROR_IO; code >= LIBUSB_ERROR_OTHER; --code) {
+        if (name == libusb_error_name(code))
+            return code;
+    }
+    return fallback;
+}
+
+// A wedged device: the transfer neither completes nor fails while the switch is on.
+void waitWhileWedged()
+{
+    while (StateDirectory::fromEnvironment().exists(statefiles::stopsAnswering))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 int refuse(const std::string &reason)
@@ -231,7 +257,7 @@ int libusb_open(libusb_device *device, libusb_device_handle **handle)
     if (!stillThere(device))
         return LIBUSB_ERROR_NO_DEVICE;
     if (state.exists(statefiles::noAccess))
-        return LIBUSB_ERROR_ACCESS;
+        return errorByName(state.readText(statefiles::noAccess), notAccessibleError);
     auto opened = std::make_unique<libusb_device_handle>();
     if (!device->second) {
         opened->bootloader = std::make_unique<DfuseBootloader>(state);
@@ -295,6 +321,7 @@ int libusb_control_transfer(libusb_device_handle *handle, uint8_t requestType, u
     if (tracing())
         std::fprintf(stderr, "stm32-dfu-emulator: request %02x %02x %04x %04x %u\n", requestType, request, value,
                      index, length);
+    waitWhileWedged();
     if (!handleUsable(handle))
         return LIBUSB_ERROR_NO_DEVICE;
     DeviceTiming(StateDirectory::fromEnvironment()).paceTransfer(length);

@@ -2,9 +2,11 @@
 # Runs the Windows build under Wine, in the X server the caller started (DISPLAY): first
 # the Qt Test programs that need neither a Unix shell nor the Linux bootloader emulator,
 # then the program from its zipped run folder, in real-device mode with no device, judged
-# by its start-up lines, its window and its clean end; last the installer.
-#   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR
-# BUILD_DIR is the cross build, DEPS_DIR what tools/windows/build-deps.sh printed.
+# by its start-up lines, its window and its clean end; then the end-to-end tests of the test
+# build against the emulated bootloader; last what the zip and the installer hold.
+#   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR E2E_TEST
+# BUILD_DIR is the cross build, DEPS_DIR what tools/windows/build-deps.sh printed, E2E_TEST
+# the native build's test_e2e_windows.
 # No set -e: every check runs even after one fails, and the failures are collected and
 # reported together at the end.
 set -uo pipefail
@@ -12,6 +14,7 @@ set -uo pipefail
 build=$1
 deps=$2
 screenshots=$3
+e2e_test=$4
 
 export WINEPREFIX="$build/wine-prefix"
 export WINEARCH=win64
@@ -144,6 +147,10 @@ check_startup() {
     check "the carried dfu-util.exe was unpacked" test -f "$work/dfu-util.exe"
     check "the carried dfu-util.exe ends its version lines with carriage returns" \
         bash -c "wine '$work/dfu-util.exe' -V 2>/dev/null | grep -q $'\r\$'"
+    # The shipped program carries the dfu-util.exe linked against libusb, whose Windows
+    # backend names UsbDk, never the test build's, which names the emulator.
+    check "the carried dfu-util.exe is linked against libusb" grep -q -a "UsbDk backend" "$work/dfu-util.exe"
+    check "the carried dfu-util.exe is not the emulator's" bash -c "! grep -q -a stm32-dfu-emulator '$work/dfu-util.exe'"
     if [ -n "$window" ]; then
         mkdir -p "$screenshots"
         check "screenshot taken" import -window "$window" "$screenshots/windows-real-device-no-device.png"
@@ -170,8 +177,48 @@ check_startup() {
     head -n 40 "$startup_log"
 }
 
-# The installer, silently: the program under Program Files with a Start-menu entry, and an
-# uninstaller that leaves nothing behind.
+# The end-to-end tests: the test build, in a copy of the run folder so that it loads the
+# shipped DLLs, driven in its real window against the emulated bootloader.
+run_end_to_end_tests() {
+    local folder="$build/e2e-run"
+    echo "=== test_e2e_windows: kelvora-upgrade-tool-test.exe against the emulated bootloader (Wine)"
+    rm -rf "$folder"
+    cp -r "$build/kelvora-upgrade-tool" "$folder"
+    cp "$build/tests/kelvora-upgrade-tool-test.exe" "$folder/"
+    if ! KELVORA_WINDOWS_TEST_PROGRAM="$folder/kelvora-upgrade-tool-test.exe" \
+        KELVORA_WINDOWS_CARRIED_FIRMWARE="$build/src/resources/firmware.bin" "$e2e_test"; then
+        failed+=("test_e2e_windows")
+    fi
+}
+
+# The notices of every shipped part, in the zip and in the installed folder alike.
+licence_files=(
+    licenses/README.txt
+    licenses/qtbase-opensource-src/copyright licenses/qtbase-opensource-src/LICENSE.LGPL3
+    licenses/dfu-util/copyright licenses/dfu-util/COPYING
+    licenses/libusb-1.0/copyright licenses/libusb-1.0/COPYING
+    licenses/fonts-inter/copyright
+    licenses/gcc-mingw-w64/copyright licenses/mingw-w64/copyright
+    licenses/common-licenses/GPL-2 licenses/common-licenses/GPL-3 licenses/common-licenses/LGPL-2.1
+)
+
+zip_holds_licences() {
+    local listing file
+    listing=$(unzip -Z1 "$build/kelvora-upgrade-tool.zip")
+    for file in "${licence_files[@]}"; do
+        grep -qxF "kelvora-upgrade-tool/$file" <<<"$listing" || { echo "missing in the zip: $file"; return 1; }
+    done
+}
+
+folder_holds_licences() {
+    local file
+    for file in "${licence_files[@]}"; do
+        [ -s "$1/$file" ] || { echo "missing: $1/$file"; return 1; }
+    done
+}
+
+# The installer, silently: the program under Program Files with a Start-menu entry and the
+# licences, and an uninstaller that leaves nothing behind.
 check_installer() {
     local drive="$WINEPREFIX/drive_c"
     local installed="$drive/Program Files/Kelvora Firmware Upgrade Tool"
@@ -181,6 +228,7 @@ check_installer() {
     wineserver --wait
     check "the installer puts the program under Program Files" test -f "$installed/kelvora-upgrade-tool.exe"
     check "the installer adds the Start-menu entry" test -f "$menu/Kelvora Firmware Upgrade Tool.lnk"
+    check "the installer puts the licences beside the program" folder_holds_licences "$installed"
     wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
     wineserver --wait
     check "the uninstaller removes the program" test ! -e "$installed"
@@ -196,6 +244,8 @@ for program in "${test_programs[@]}"; do
     run_test_program "$program"
 done
 check_startup
+run_end_to_end_tests
+check "the zip holds the licences" zip_holds_licences
 check_installer
 
 wineserver --kill 2>/dev/null
