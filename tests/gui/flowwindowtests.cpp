@@ -1,6 +1,7 @@
 #include "testgui.h"
 
 #include "app/appconfig.h"
+#include "app/platform.h"
 #include "device/deviceinfo.h"
 #include "flow/sm_b.h"
 #include "gui/flowwindowconnections.h"
@@ -23,6 +24,7 @@ const QString flowLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devConn", "text": "Connected to %1.", "create": false},
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
+    {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
     {"id": "status_manyDevices", "text": "connect one", "create": false}]})");
 
 DeviceInfo readDevice(quint8 type, const QString &revision)
@@ -122,7 +124,9 @@ void TestGui::flowDrivesWindow_data()
                                       << false << true << "Done. Disconnect USB cable.";
     QTest::addRow("firmware differs") << QStringList{"device 140 D3", "differs"} << "Rexa-8 or Rexa-8 Plus runs D3"
                                       << true << false << "FW differs";
-    QTest::addRow("not accessible") << QStringList{"not accessible"} << "not allowed" << false << false << hiddenBar;
+    // Each platform names its own remedy.
+    const QString noAccess = compiledPlatform() == Platform::Windows ? "no WinUSB driver" : "not allowed";
+    QTest::addRow("not accessible") << QStringList{"not accessible"} << noAccess << false << false << hiddenBar;
     QTest::addRow("many devices") << QStringList{"many devices"} << "connect one" << false << false << hiddenBar;
     QTest::addRow("many devices, then none")
         << QStringList{"many devices", "no device"} << "no device" << false << false << hiddenBar;
