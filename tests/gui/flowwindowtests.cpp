@@ -1,8 +1,9 @@
 #include "testgui.h"
 
-#include "gui/appconfig.h"
+#include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "flow/sm_b.h"
+#include "gui/appconfig.h"
 #include "gui/downloadstopquestion.h"
 #include "gui/flowwindowconnections.h"
 #include "gui/guisettings.h"
@@ -26,6 +27,7 @@ const QString flowLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devConn", "text": "Connected to %1.", "create": false},
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
+    {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
     {"id": "status_manyDevices", "text": "connect one", "create": false},
     {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
     {"id": "status_verifyFailed", "text": "not verified", "create": false},
@@ -162,7 +164,9 @@ void TestGui::flowDrivesWindow_data()
     QTest::addRow("not answering") << QStringList{"not answering"} << "not answering" << false << false << hiddenBar;
     QTest::addRow("not answering, then gone")
         << QStringList{"not answering", "no device"} << "no device" << false << false << hiddenBar;
-    QTest::addRow("not accessible") << QStringList{"not accessible"} << "not allowed" << false << false << hiddenBar;
+    // Each platform names its own remedy.
+    const QString noAccess = compiledPlatform() == Platform::Windows ? "no WinUSB driver" : "not allowed";
+    QTest::addRow("not accessible") << QStringList{"not accessible"} << noAccess << false << false << hiddenBar;
     QTest::addRow("many devices") << QStringList{"many devices"} << "connect one" << false << false << hiddenBar;
     QTest::addRow("many devices, then none")
         << QStringList{"many devices", "no device"} << "no device" << false << false << hiddenBar;
