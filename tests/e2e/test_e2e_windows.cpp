@@ -2,6 +2,7 @@
 // test build kelvora-upgrade-tool-test.exe, which differs from the shipped program only in
 // the dfu-util.exe it carries (linked against the emulator instead of libusb).
 #include "emulatorstate.h"
+#include "gui/windowlayout.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -12,9 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-// The install button's centre in window coordinates at 96 DPI (the X server runs at 96 DPI).
-const QPoint installButtonCentre(207 + 125, 417 + 20);
 
 const int startTimeoutMs = 60000;
 const int upgradeTimeoutMs = 180000;
@@ -187,7 +185,7 @@ int TestEndToEndWindows::installAndVerify(ToolRun &tool, int from, const QString
     int at = tool.waitForLog(buttonEnabled, startTimeoutMs, from);
     if (at < 0 || !tool.findWindow() || !tool.screenshot(screenshotPrefix + "-1-upgrade-offered"))
         return -1;
-    if (!tool.click(installButtonCentre))
+    if (!tool.click(windowLayout::installButtonCentre))
         return -1;
     at = tool.waitForLog(upgrading, startTimeoutMs, at);
     if (at < 0)
@@ -208,6 +206,13 @@ void TestEndToEndWindows::finish(Run &run)
 {
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->closeWindow());
+    if (install) {
+        // A running download is cut only when the user agrees: the default button keeps
+        // upgrading, "Stop now" is a Tab away.
+        const QString question = QStringLiteral("Upgrade in progress");
+        QTRY_VERIFY_WITH_TIMEOUT(run.tool->hasWindow(question), closeTimeoutMs);
+        QVERIFY(run.tool->pressKeysIn(question, {QStringLiteral("Tab"), QStringLiteral("space")}));
+    }
     QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))),
@@ -337,7 +342,7 @@ void TestEndToEndWindows::cablePulledDuringDownload()
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(run.tool->findWindow());
-    QVERIFY(run.tool->click(installButtonCentre));
+    QVERIFY(run.tool->click(windowLayout::installButtonCentre));
     at = run.tool->waitForLog(upgrading, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     at = run.tool->waitForLog(noDevice, upgradeTimeoutMs, at);
@@ -395,7 +400,7 @@ void TestEndToEndWindows::closingEndsAWedgedRun_data()
     QTest::addColumn<bool>("install");
 
     QTest::addRow("listing") << false;
-    // Closing during a download alone; where the window asks first, the row answers it.
+    // Closing during a download asks first; the row answers "Stop now".
     QTest::addRow("download") << true;
 }
 
@@ -418,7 +423,7 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
         QVERIFY2(run.tool->waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
                  qPrintable(run.tool->log().right(2500)));
         QVERIFY(run.tool->findWindow());
-        QVERIFY(run.tool->click(installButtonCentre));
+        QVERIFY(run.tool->click(windowLayout::installButtonCentre));
         QVERIFY2(run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs) >= 0,
                  qPrintable(run.tool->log().right(2500)));
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
@@ -434,6 +439,13 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-wedged-%1").arg(QTest::currentDataTag())));
 
     QVERIFY(run.tool->closeWindow());
+    if (install) {
+        // A running download is cut only when the user agrees: the default button keeps
+        // upgrading, "Stop now" is a Tab away.
+        const QString question = QStringLiteral("Upgrade in progress");
+        QTRY_VERIFY_WITH_TIMEOUT(run.tool->hasWindow(question), closeTimeoutMs);
+        QVERIFY(run.tool->pressKeysIn(question, {QStringLiteral("Tab"), QStringLiteral("space")}));
+    }
     QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")), qPrintable(run.tool->log().right(2500)));
