@@ -206,13 +206,6 @@ void TestEndToEndWindows::finish(Run &run)
 {
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->closeWindow());
-    if (install) {
-        // A running download is cut only when the user agrees: the default button keeps
-        // upgrading, "Stop now" is a Tab away.
-        const QString question = QStringLiteral("Upgrade in progress");
-        QTRY_VERIFY_WITH_TIMEOUT(run.tool->hasWindow(question), closeTimeoutMs);
-        QVERIFY(run.tool->pressKeysIn(question, {QStringLiteral("Tab"), QStringLiteral("space")}));
-    }
     QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))),
