@@ -1,5 +1,6 @@
 #include "emulatorstate.h"
 #include "gui/windowlayout.h"
+#include "logtexts.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -20,25 +21,6 @@ const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
 
 const int startTimeoutMs = 30000;
 const int upgradeTimeoutMs = 120000;
-
-QString infoLine(const QString &text)
-{
-    return QStringLiteral("Info: %1 ((null):0, (null))").arg(text);
-}
-
-QString enteredLine(const QString &state)
-{
-    return QStringLiteral("Debug: \"SM_B: entered %1\"").arg(state);
-}
-
-const QString buttonEnabled = infoLine(QStringLiteral("MainWindow downloadMode: setEnabled true"));
-const QString upgradeOffered = enteredLine(QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev."));
-const QString upgrading = enteredLine(QStringLiteral("B3: Upgrading FW"));
-const QString verifying = enteredLine(QStringLiteral("B4: Uploading and verifying FW"));
-const QString matches = enteredLine(QStringLiteral("B6: FW in dev. matches"));
-const QString differs = enteredLine(QStringLiteral("B7: FW in dev. differs"));
-const QString refused = enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn."));
-const QString noDevice = enteredLine(QStringLiteral("B1: No (DFU-SE) dev. conn."));
 
 QByteArray carriedFirmware()
 {

@@ -3,6 +3,7 @@
 // the dfu-util.exe it carries (linked against the emulator instead of libusb).
 #include "emulatorstate.h"
 #include "gui/windowlayout.h"
+#include "logtexts.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -19,25 +20,6 @@ const int upgradeTimeoutMs = 180000;
 // A closed window ends the program in its shutdown's bounded waits, not when a wedged
 // dfu-util.exe would give up (never).
 const int closeTimeoutMs = 20000;
-
-QString infoLine(const QString &text)
-{
-    return QStringLiteral("Info: %1 ((null):0, (null))").arg(text);
-}
-
-QString enteredLine(const QString &state)
-{
-    return QStringLiteral("Debug: \"SM_B: entered %1\"").arg(state);
-}
-
-const QString buttonEnabled = infoLine(QStringLiteral("MainWindow downloadMode: setEnabled true"));
-const QString upgradeOffered = enteredLine(QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev."));
-const QString upgrading = enteredLine(QStringLiteral("B3: Upgrading FW"));
-const QString verifying = enteredLine(QStringLiteral("B4: Uploading and verifying FW"));
-const QString matches = enteredLine(QStringLiteral("B6: FW in dev. matches"));
-const QString differs = enteredLine(QStringLiteral("B7: FW in dev. differs"));
-const QString refused = enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn."));
-const QString noDevice = enteredLine(QStringLiteral("B1: No (DFU-SE) dev. conn."));
 
 // Wine shows the Linux file system as drive Z:.
 QString windowsPath(const QString &path)
