@@ -431,9 +431,10 @@ void DfuOperationsTest::executionTest_data()
                     : QStringLiteral("Result of execution test: status was ok and output: \"%1\"")
                           .arg(QString(expected).replace("\n", "\\r\\n")))
         << QString();
+    // Each system's own words for a program that is not there.
     QTest::addRow("program cannot start") << QString() << 0 << "missing" << false
                                           << "Result of execution test: status was bad and output: \"\""
-                                          << "No such file or directory";
+                                          << (windows ? "File not found" : "No such file or directory");
 #ifdef Q_OS_LINUX
     // The carried dfu-util asking for a libusb this machine does not have: the loader's message.
     QTest::addRow("library missing") << QString() << 127 << "without its library" << false
