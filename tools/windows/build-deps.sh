@@ -11,7 +11,7 @@ set -euo pipefail
 qt_version=5.15.8
 libusb_version=1.0.26
 dfu_util_version=0.11
-settings_revision=2   # raise when the configure lines below change
+settings_revision=3   # raise when the configure lines below change
 
 cache_root=${KELVORA_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvora-upgrade-tool/windows}
 prefix="$cache_root/qt-$qt_version-libusb-$libusb_version-dfu-util-$dfu_util_version-r$settings_revision"
@@ -112,7 +112,8 @@ keep_notices() {
 
 # Only what the Windows program and its tests load: Core, Gui, Widgets and Test, the windows
 # and offscreen platforms, the vista style and the jpeg plugin. Widgets and features the
-# program never uses are left out to shorten the build.
+# program never uses are left out to shorten the build; so is the direct2d platform, which
+# compiles the whole windows platform a second time.
 qt_unused_features=(
     tabletevent sql network xml printer concurrent dbus
     graphicsview graphicseffect mdiarea calendarwidget datetimeedit dial lcdnumber
@@ -135,7 +136,7 @@ build_qt() {
         -xplatform win32-g++ -device-option CROSS_COMPILE=$host- \
         -prefix "$prefix/qt" -release -opensource -confirm-license \
         -nomake examples -nomake tests \
-        -no-opengl -no-dbus -no-icu -no-gif -no-ico \
+        -no-opengl -no-direct2d -no-dbus -no-icu -no-gif -no-ico \
         -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -no-harfbuzz \
         -no-sql-sqlite -no-sql-odbc "${feature_options[@]}") >"$work/qt-configure.log" 2>&1 \
         || fail "Qt (configure)" "$work/qt-configure.log"
