@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QObject>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -17,8 +18,7 @@ void announceStatus(QLabel *label)
     if (label->accessibleName() == name)
         return;
     label->setAccessibleName(name);
-    QAccessibleEvent nameChanged(label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
+    label->setAccessibleDescription(QObject::tr("Upgrade status"));
     QAccessibleEvent alert(label, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
 }
