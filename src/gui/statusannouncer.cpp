@@ -6,11 +6,16 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+namespace {
+
+// The layout's texts carry markup and line breaks that only make sense on screen.
 QString plainStatusText(const QString &text)
 {
     const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
     return plain.simplified();
 }
+
+} // namespace
 
 void announceStatus(QLabel *label)
 {
