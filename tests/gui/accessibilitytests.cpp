@@ -2,6 +2,7 @@
 
 #include "app/workfilesetup.h"
 #include "base/platform.h"
+#include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
 #include "gui/startupfailurebox.h"
@@ -28,7 +29,8 @@ const QString markupLayout = QStringLiteral(R"({"labels": [
     {"id": "status_noAccessWindows", "text": "<b>Not allowed</b>\r\nInstall WinUSB.", "create": false},
     {"id": "status_upgradeInterrupted", "text": "<span>Upgrade interrupted.</span>", "create": false},
     {"id": "status_verifyFailed", "text": "<span>Firmware differs.</span>", "create": false},
-    {"id": "status_deviceNotAnswering", "text": "<span>Not answering.</span>", "create": false}]})");
+    {"id": "status_deviceNotAnswering", "text": "<span>Not answering.</span>", "create": false}],
+    "circles": [{"name": "ring", "center": {"x": 300, "y": 200}, "radius": 40, "pen_width": 3, "color": "red"}]})");
 
 const QString installDescription = QStringLiteral("Writes firmware revision D3 to the connected Kelvora Rexa-8 Plus & Rexa-8 series.");
 
@@ -146,6 +148,11 @@ void TestGui::accessibleFlowStates()
         QCOMPARE(value->currentValue().toInt(), barValue);
 
     QCOMPARE(unnamedClients(&window), QStringList());
+    // The ring is a picture a screen reader passes over.
+    const QList<Circle *> rings = window.findChildren<Circle *>();
+    QCOMPARE(rings.size(), 1);
+    QCOMPARE(accessibleOf(rings.first())->role(), QAccessible::Graphic);
+    QVERIFY(!accessibleOf(rings.first())->state().focusable);
     if (box) {
         QAccessibleInterface *boxInterface = accessibleOf(box);
         QCOMPARE(boxInterface->role(), QAccessible::AlertMessage);
