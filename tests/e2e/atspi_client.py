@@ -98,17 +98,31 @@ def log_lines(app):
     return 0
 
 
+def read_tree(node):
+    """Reads every object below node; returns how many were read and how many went away
+    while being read (a box that closes), which a screen reader takes in its stride."""
+    read, gone = 0, 0
+    try:
+        node.name, node.getRole(), node.getState()
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        read += 1
+    except GLib.GError:
+        return read, gone + 1
+    for child in children:
+        if child is not None:
+            child_read, child_gone = read_tree(child)
+            read, gone = read + child_read, gone + child_gone
+    return read, gone
+
+
 def full_reads(name, count):
     for read in range(count):
         app = application(name, timeout_s=5)
         if app is None:
             print("not listed at read", read)
             return 1
-        nodes = 0
-        for node in descendants(app):
-            node.name, node.getRole(), node.getState()
-            nodes += 1
-        print("read", read, nodes)
+        nodes, gone = read_tree(app)
+        print("read", read, nodes, "gone", gone)
     return 0
 
 

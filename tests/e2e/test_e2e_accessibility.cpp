@@ -128,6 +128,8 @@ void TestEndToEndAccessibility::keyboardOnlyUpgrade()
     QVERIFY2(offered >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
     QVERIFY(run.pressKey(QStringLiteral("Tab")));
+    // The focus frame on the install button, for the eye.
+    QVERIFY(run.screenshot(QStringLiteral("keyboard-install-focused")));
     QVERIFY(run.pressKey(QStringLiteral("space")));
     QVERIFY2(run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, offered) >= 0,
              qPrintable(run.log()));
