@@ -1,6 +1,7 @@
 #include "gui/mainwindow.h"
 
 #include "gui/appconfig.h"
+#include "gui/accessiblewidgets.h"
 #include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
@@ -9,6 +10,7 @@
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
+#include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
 
 #include <QCloseEvent>
@@ -176,8 +178,10 @@ void MainWindow::createLabel(const LabelSpec &entry)
 {
     auto *label = new QLabel(filledLabelText(entry), this);
     setLabelAlignment(label, entry);
-    if (entry.id == noDeviceStatusId)
+    if (entry.id == noDeviceStatusId) {
         status = label;
+        announceStatus(label);
+    }
     setLabelFont(label, entry);
     sizeLabel(label, entry);
     setLabelColour(label, entry);
@@ -316,8 +320,10 @@ QString MainWindow::revisionStatusText(const DeviceInfo &device) const
 
 void MainWindow::setStatusText(const QString &text)
 {
-    if (status)
+    if (status) {
         status->setText(text);
+        announceStatus(status);
+    }
 }
 
 void MainWindow::showStatus(const QString &id)
@@ -422,9 +428,11 @@ MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorM
     if (labelText(config->gui, noDeviceStatusId).isEmpty())
         qFatal("No message with id '%s' found, aborting", "status_noDev");
 
+    installWindowAccessibility();
     auto *window = new MainWindow(config, scale, parent);
     window->button = new InstallButton(window);
     window->createLabels(simulatorMode);
+    describeInstallButton(window->button, config->desiredType, config->desiredRevision);
     window->updateDownloadMode();
     window->bar = new ProgressBar(window);
     window->applyGeometry();

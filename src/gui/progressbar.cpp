@@ -1,5 +1,6 @@
 #include "gui/progressbar.h"
 
+#include <QAccessible>
 #include <QTimer>
 
 #include <limits>
@@ -47,6 +48,9 @@ void ProgressBar::startAutoProgress(const QString &format, double duration)
     tickTimer->stop();
     setValue(minimum());
     setFormat(format);
+    // The bar is named by its text: a new run is news to a screen reader user.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     if (duration >= 0) {
         const double ms = duration * 1000;
         if (ms >= std::numeric_limits<int>::max())

@@ -1,6 +1,7 @@
 #include "log/logwindowdialog.h"
 
 #include "log/logview.h"
+#include "log/logviewaccessible.h"
 #include "log/messageformat.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,8 @@ LogWindowDialog::LogWindowDialog(QWidget *parent)
     , saveButton(new QPushButton(tr("save output"), this))
     , hideButton(new QPushButton(tr("hide log"), this))
 {
+    installLogViewAccessibility();
+    setWindowTitle(tr("Log"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(view);
     auto *buttons = new QHBoxLayout;

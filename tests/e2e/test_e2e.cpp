@@ -1,6 +1,7 @@
 #include "emulatorstate.h"
 #include "gui/windowlayout.h"
 #include "logtexts.h"
+#include "simulatordevice.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -163,21 +164,7 @@ void TestEndToEnd::initTestCase()
 
 QProcessEnvironment TestEndToEnd::simulatorDevice(const QString &config, const QString &folder)
 {
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"),
-               simulatorState.path() + "/" + (folder.isEmpty() ? config : folder));
-    // The up-to-date device holds exactly the carried image.
-    env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_FIRMWARE"), QStringLiteral(UPGRADE_GENERATED_DIR "/firmware.bin"));
-    QProcess setup;
-    QProcessEnvironment setupEnv = QProcessEnvironment::systemEnvironment();
-    setupEnv.insert(env);
-    setup.setProcessEnvironment(setupEnv);
-    setup.start(QStringLiteral(UPGRADE_SIMULATOR_DIR "/dfu-util_simulator.sh"),
-                {QStringLiteral("--dfu-util-command"), QStringLiteral("setup_prepared_config"), config});
-    setup.waitForFinished();
-    if (setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0)
-        qWarning() << "simulator set-up failed:" << setup.readAllStandardError();
-    return env;
+    return prepareSimulatorDevice(simulatorState.path(), config, folder);
 }
 
 void TestEndToEnd::finish(ToolRun &run)

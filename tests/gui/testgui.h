@@ -56,4 +56,7 @@ private slots:
     void stopQuestion_data();
     void stopQuestion();
     void noStopQuestionWithoutDownload();
+
+    void accessibleFlowStates_data();
+    void accessibleFlowStates();
 };

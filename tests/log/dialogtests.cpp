@@ -82,7 +82,7 @@ void TestLog::dialogStartsHidden()
     QVERIFY(!dialog->isVisible());
     QVERIFY(dialog->parent() == nullptr);
     QCOMPARE(dialog->size(), QSize(600, 400));
-    QCOMPARE(dialog->windowTitle(), QString());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Log"));
 
     QStringList texts;
     for (QPushButton *candidate : dialog->findChildren<QPushButton *>())

@@ -34,4 +34,9 @@ private slots:
     void viewKeepsTheNewestLines_data();
     void viewKeepsTheNewestLines();
     void selectedLinesAreCopied();
+
+    void logViewReadsItsLines_data();
+    void logViewReadsItsLines();
+    void logWindowIsReadable();
+    void tabMovesThroughTheLogWindow();
 };

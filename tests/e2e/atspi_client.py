@@ -1,0 +1,151 @@
+"""A screen reader's view of a program on the accessibility bus.
+
+Run with the system's Python, which has pyatspi:
+  find APP                  wait until APP is in the registry's list of applications
+  upgrade APP               read the status line, press install through its action and
+                            print every name the status line and the progress bar announce
+                            until the status names the carried revision
+  log APP                   print the lines of the log window's text
+  reads APP COUNT           read the whole tree COUNT times, APP in the list every time
+Every command exits 0 on success and prints what it read, one item a line.
+"""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT_S = 60
+INSTALL = "Click here to start upgrade."
+STATUS_DESCRIPTION = "Upgrade status"
+
+
+def application(name, timeout_s=15):
+    end = time.monotonic() + timeout_s
+    while time.monotonic() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    return None
+
+
+def descendants(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from descendants(child)
+
+
+def find(root, predicate):
+    return next((n for n in descendants(root) if predicate(n)), None)
+
+
+def wait_for(predicate, timeout_s):
+    end = time.monotonic() + timeout_s
+    while time.monotonic() < end:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def upgrade(app, revision):
+    status = find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.description == STATUS_DESCRIPTION)
+    button = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == INSTALL)
+    if status is None or button is None:
+        print("missing", "status" if status is None else "install button")
+        return 1
+    print("status:", status.name)
+    print("install description:", button.description)
+    if not wait_for(lambda: button.getState().contains(pyatspi.STATE_SENSITIVE), TIMEOUT_S):
+        print("install never enabled")
+        return 1
+    loop = GLib.MainLoop()
+    done = {"verified": False}
+
+    def announced(event):
+        role = event.source.getRole()
+        if role not in (pyatspi.ROLE_LABEL, pyatspi.ROLE_PROGRESS_BAR):
+            return
+        print("announced %s: %s" % ("status" if role == pyatspi.ROLE_LABEL else "progress", event.source.name))
+        sys.stdout.flush()
+        if role == pyatspi.ROLE_LABEL and event.source.name.endswith(revision):
+            done["verified"] = True
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(announced, "object:property-change:accessible-name")
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    press = names.index("Press") if "Press" in names else 0
+    print("action:", names[press])
+    action.doAction(press)
+    GLib.timeout_add_seconds(TIMEOUT_S * 3, loop.quit)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(announced, "object:property-change:accessible-name")
+    return 0 if done["verified"] else 1
+
+
+def log_lines(app):
+    window = find(app, lambda n: n.getRole() == pyatspi.ROLE_DIALOG and n.name == "Log")
+    text = window and find(window, lambda n: n.getRole() == pyatspi.ROLE_TEXT)
+    if not text:
+        print("no log text")
+        return 1
+    content = text.queryText()
+    print(content.getText(0, content.characterCount))
+    return 0
+
+
+def read_tree(node):
+    """Reads every object below node; returns how many were read and how many went away
+    while being read (a box that closes), which a screen reader takes in its stride."""
+    read, gone = 0, 0
+    try:
+        node.name, node.getRole(), node.getState()
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        read += 1
+    except GLib.GError:
+        return read, gone + 1
+    for child in children:
+        if child is not None:
+            child_read, child_gone = read_tree(child)
+            read, gone = read + child_read, gone + child_gone
+    return read, gone
+
+
+def full_reads(name, count):
+    for read in range(count):
+        app = application(name, timeout_s=5)
+        if app is None:
+            print("not listed at read", read)
+            return 1
+        nodes, gone = read_tree(app)
+        print("read", read, nodes, "gone", gone)
+    return 0
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__)
+        return 0 if argv[1:] == ["--help"] else 2
+    command, name = argv[1], argv[2]
+    app = application(name)
+    if app is None:
+        print("application not listed:", name)
+        return 1
+    if command == "find":
+        return 0
+    if command == "upgrade":
+        return upgrade(app, argv[3])
+    if command == "log":
+        return log_lines(app)
+    if command == "reads":
+        return full_reads(name, int(argv[3]))
+    print("unknown command", command)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
