@@ -45,6 +45,15 @@ DeviceInfo readDevice(quint8 type, const QString &revision)
     return info;
 }
 
+// A device whose OTP area is erased: its product is unknown.
+DeviceInfo blankDevice()
+{
+    DeviceInfo info;
+    info.valid = true;
+    info.otp.blank = true;
+    return info;
+}
+
 QAbstractButton *buttonNamed(const QMessageBox &box, const QString &text)
 {
     for (QAbstractButton *button : box.buttons()) {
@@ -83,16 +92,21 @@ struct FlowAndWindow
     }
 
     // Steps are what the worker reports or what the user does: "device <type> <revision>",
-    // "click", "no device", "matches", "differs", "not accessible", "many devices",
-    // "unidentified", "not answering", "download failed".
+    // "blank device", "click", "A key", "no device", "matches", "differs", "not accessible",
+    // "many devices", "unidentified", "not answering", "download failed".
     void perform(const QString &step)
     {
         const QStringList words = step.split(QLatin1Char(' '));
         if (words.first() == QLatin1String("device")) {
             worker.storeDeviceInfo(readDevice(quint8(words.at(1).toUInt()), words.at(2)));
             emit worker.sig_DevConn();
+        } else if (step == QLatin1String("blank device")) {
+            worker.storeDeviceInfo(blankDevice());
+            emit worker.sig_DevConn();
         } else if (step == QLatin1String("click")) {
             window->installButton()->click();
+        } else if (step == QLatin1String("A key")) {
+            QTest::keyClick(window.get(), Qt::Key_A);
         } else if (step == QLatin1String("no device")) {
             emit worker.sig_NoDevConn();
         } else if (step == QLatin1String("matches")) {
@@ -187,6 +201,55 @@ void TestGui::flowDrivesWindow()
     QTEST(window.installButton()->isEnabled(), "downloadMode");
     QTEST(!window.progressBar()->isHidden(), "barShown");
     QTEST(window.progressBar()->format(), "barFormat");
+}
+
+void TestGui::installWithTheDownloadToggle_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("upgrades");
+
+    // The A key enables the button in any state; a click then starts a download only where
+    // the flow offers one.
+    QTest::addRow("no device") << QStringList{"A key"} << false;
+    QTest::addRow("verifying") << QStringList{"device 140 D3", "A key"} << false;
+    QTest::addRow("firmware matches") << QStringList{"device 140 D3", "matches", "A key"} << false;
+    QTest::addRow("other product") << QStringList{"device 254 D2", "A key"} << false;
+    QTest::addRow("older firmware") << QStringList{"device 140 D2"} << true;
+    QTest::addRow("firmware differs") << QStringList{"device 140 D3", "differs"} << true;
+    QTest::addRow("blank OTP area") << QStringList{"blank device", "A key"} << true;
+}
+
+// Nothing on the screen may claim a download that does not run: a click the flow does
+// not take leaves the bar and the worker's request as they were.
+void TestGui::installWithTheDownloadToggle()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, upgrades);
+
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    for (const QString &step : steps)
+        joined.perform(step);
+    MainWindow &window = *joined.window;
+    QVERIFY(window.installButton()->isEnabled());
+    const ProgressBar &bar = *window.progressBar();
+    const bool barShown = !bar.isHidden();
+    const QString barFormat = bar.format();
+    const int request = joined.worker.currentRequest();
+    QSignalSpy downloadStarted(&joined.flow, &SM_B::sig_DownloadStarted);
+
+    joined.perform(QStringLiteral("click"));
+
+    QCOMPARE(downloadStarted.count(), int(upgrades));
+    if (upgrades) {
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.format(), QStringLiteral("Upgrading firmware"));
+        QCOMPARE(joined.worker.currentRequest(), int(SM_A::DownloadRequest));
+        return;
+    }
+    QCOMPARE(!bar.isHidden(), barShown);
+    QCOMPARE(bar.format(), barFormat);
+    QCOMPARE(joined.worker.currentRequest(), request);
 }
 
 void TestGui::stopQuestion_data()
