@@ -112,6 +112,9 @@ bool startApplication(QApplication &app)
 
     logWindowOwner = std::make_unique<LogWindow>();
     logWindow = logWindowOwner.get();
+    // The log window belongs to the main window: closing the main window ends the program
+    // even while the log window is shown.
+    logWindow->dialog()->setAttribute(Qt::WA_QuitOnClose, false);
     if (useLogWindow)
         qInstallMessageHandler(logWindowMessageHandler);
 
@@ -182,6 +185,9 @@ void connectApplicationSignals(QApplication &app)
 
     addLogWindowShortcut(mainWindow);
     addLogWindowShortcut(logWindow->dialog());
+    // The shutdown blocks the event loop for seconds; the log window goes with the main
+    // window rather than stay on the screen, frozen, meanwhile.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, logWindow, [] { logWindow->dialog()->hide(); });
 }
 
 int finishApplication(int exitCode)
