@@ -2,21 +2,11 @@
 #include "flow/writespan.h"
 
 #include "scriptedworker.h"
+#include "workerreports.h"
 
 #include <QtTest>
 
 namespace {
-
-DeviceInfo readDevice(quint8 type, const QString &revision)
-{
-    DeviceInfo info;
-    info.valid = true;
-    info.device_type = type;
-    info.otp.product.type = type;
-    info.otp.valid = true;
-    info.FW_revision = revision;
-    return info;
-}
 
 // A started flow over a scripted worker, carrying firmware of type 140 revision D3, with the
 // span that follows it.
@@ -37,30 +27,17 @@ struct WatchedFlow
         return started.wait() || started.count() == 1;
     }
 
-    // Steps are what the worker reports or what the user does: "device <type> <revision>",
-    // "click", "no device", "download failed", "matches", "differs", "stop".
+    // Steps are what the worker reports (reportFromWorker) or what the user does: "click",
+    // and "stop" for the flow's stop.
     void perform(const QString &step)
     {
-        const QStringList words = step.split(QLatin1Char(' '));
-        if (words.first() == QLatin1String("device")) {
-            worker.storeDeviceInfo(readDevice(quint8(words.at(1).toUInt()), words.at(2)));
-            emit worker.sig_DevConn();
-        } else if (step == QLatin1String("click")) {
+        if (step == QLatin1String("click")) {
             flow.do_download();
-        } else if (step == QLatin1String("no device")) {
-            emit worker.sig_NoDevConn();
-        } else if (step == QLatin1String("download failed")) {
-            emit worker.sig_FwDownloadFailed();
-            emit worker.sig_FwDownloaded();
-        } else if (step == QLatin1String("matches")) {
-            emit worker.sig_FwUploadedMatches();
-        } else if (step == QLatin1String("differs")) {
-            emit worker.sig_FwUploadedDiffers();
         } else if (step == QLatin1String("stop")) {
             QSignalSpy stopped(&flow, &QStateMachine::stopped);
             flow.stop();
             QVERIFY(stopped.wait() || stopped.count() == 1);
-        } else {
+        } else if (!reportFromWorker(worker, step)) {
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
         // Lets the machine handle the queued report, and a timer due at once fire.

@@ -12,6 +12,7 @@
 #include "gui/progressbar.h"
 
 #include "scriptedworker.h"
+#include "workerreports.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -33,26 +34,6 @@ const QString flowLayout = QStringLiteral(R"({"labels": [
     {"id": "status_verifyFailed", "text": "not verified", "create": false},
     {"id": "status_deviceNotAnswering", "text": "not answering", "create": false},
     {"id": "status_unidentified", "text": "unidentified", "create": false}]})");
-
-DeviceInfo readDevice(quint8 type, const QString &revision)
-{
-    DeviceInfo info;
-    info.valid = true;
-    info.device_type = type;
-    info.otp.product.type = type;
-    info.otp.valid = true;
-    info.FW_revision = revision;
-    return info;
-}
-
-// A device whose OTP area is erased: its product is unknown.
-DeviceInfo blankDevice()
-{
-    DeviceInfo info;
-    info.valid = true;
-    info.otp.blank = true;
-    return info;
-}
 
 QAbstractButton *buttonNamed(const QMessageBox &box, const QString &text)
 {
@@ -91,42 +72,16 @@ struct FlowAndWindow
         return ok;
     }
 
-    // Steps are what the worker reports or what the user does: "device <type> <revision>",
-    // "blank device", "click", "A key", "no device", "matches", "differs", "not accessible",
-    // "many devices", "unidentified", "not answering", "download failed".
+    // Steps are what the worker reports (reportFromWorker) or what the user does: "click",
+    // "A key".
     void perform(const QString &step)
     {
-        const QStringList words = step.split(QLatin1Char(' '));
-        if (words.first() == QLatin1String("device")) {
-            worker.storeDeviceInfo(readDevice(quint8(words.at(1).toUInt()), words.at(2)));
-            emit worker.sig_DevConn();
-        } else if (step == QLatin1String("blank device")) {
-            worker.storeDeviceInfo(blankDevice());
-            emit worker.sig_DevConn();
-        } else if (step == QLatin1String("click")) {
+        if (step == QLatin1String("click"))
             window->installButton()->click();
-        } else if (step == QLatin1String("A key")) {
+        else if (step == QLatin1String("A key"))
             QTest::keyClick(window.get(), Qt::Key_A);
-        } else if (step == QLatin1String("no device")) {
-            emit worker.sig_NoDevConn();
-        } else if (step == QLatin1String("matches")) {
-            emit worker.sig_FwUploadedMatches();
-        } else if (step == QLatin1String("differs")) {
-            emit worker.sig_FwUploadedDiffers();
-        } else if (step == QLatin1String("not accessible")) {
-            emit worker.sig_DevNotAccessible(QStringLiteral("Cannot open DFU device 0483:df11"));
-        } else if (step == QLatin1String("many devices")) {
-            emit worker.sig_ManyDevConn(2);
-        } else if (step == QLatin1String("unidentified")) {
-            emit worker.sig_DevUnidentified(QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
-        } else if (step == QLatin1String("not answering")) {
-            emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
-        } else if (step == QLatin1String("download failed")) {
-            emit worker.sig_FwDownloadFailed();
-            emit worker.sig_FwDownloaded();
-        } else {
+        else if (!reportFromWorker(worker, step))
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
-        }
         settle();
     }
 
