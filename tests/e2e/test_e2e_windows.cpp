@@ -441,7 +441,9 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     // A download of some seconds, as on a product, for the session to end in.
     QVERIFY(state.setSwitch(EmulatorState::RealisticTiming));
-    const auto endSession = [] { return QProcess::execute(QStringLiteral("wineboot"), {QStringLiteral("--end-session")}); };
+    const auto endSession = [] {
+        return QProcess::execute(QStringLiteral("wineboot"), {QStringLiteral("--end-session")});
+    };
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
@@ -457,10 +459,10 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
     at = run.tool->waitForLog(matches, upgradeTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
     QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
-    QVERIFY2(run.tool->waitForLog(infoLine(QStringLiteral("No longer holding off sleep and shutdown")), startTimeoutMs,
-                                  at) >= 0,
-             qPrintable(run.tool->log().right(2500)));
-    QCOMPARE(run.tool->log().count(QStringLiteral("Holding off sleep and shutdown while the firmware is written")), 1);
+    // Released as the verification ended, just before the flow entered B6.
+    const QString taken = infoLine(QStringLiteral("Holding off sleep and shutdown while the firmware is written"));
+    QCOMPARE(run.tool->log().count(taken), 1);
+    QCOMPARE(run.tool->log().count(infoLine(QStringLiteral("No longer holding off sleep and shutdown"))), 1);
 
     QCOMPARE(endSession(), 0);
     QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
