@@ -21,7 +21,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools
     dfu-util fonts-inter libusb-1.0-0-dev libx11-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
-    dbus at-spi2-core python3-pyatspi
+    dbus dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock
     dpkg-dev file lintian appstream man-db
 )
 

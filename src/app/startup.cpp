@@ -5,15 +5,18 @@
 #include "app/commandline.h"
 #include "app/fonts.h"
 #include "app/instancelock.h"
+#include "app/sessionend.h"
 #include "app/terminationsignals.h"
 #include "app/workfiles.h"
 #include "app/workfilesetup.h"
+#include "app/writeguard.h"
 #include "base/textfile.h"
 #include "device/fwinfo.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
 #include "dfu/simulator.h"
 #include "flow/sm_b.h"
+#include "flow/writespan.h"
 #include "gui/flowwindowconnections.h"
 #include "gui/mainwindow.h"
 #include "gui/startupfailurebox.h"
@@ -32,11 +35,19 @@
 
 namespace {
 
+const QString programName = QStringLiteral("Kelvora Firmware Upgrade Tool");
+// A product restarts into its bootloader within seconds after the write; one that has not
+// been read again within a minute is not coming back by itself (a pulled cable, a product
+// switched off), and sleep and shutdown are no longer held off for it.
+const int deviceReturnMs = 60000;
+
 // The two windows live until the end of the shutdown sequence.
 std::unique_ptr<LogWindow> logWindowOwner;
 std::unique_ptr<MainWindow> mainWindowOwner;
 // Held until the process ends.
 InstanceLock instanceLock;
+// Held while the firmware on the device is at stake.
+std::unique_ptr<WriteGuard> writeGuard;
 
 // Forcing a thread to end is the last resort; the worker normally ends within one poll pass.
 void stopWorker()
@@ -98,6 +109,38 @@ void logStartupFailure(const StartupFailure &failure)
             << failure.folder << "-" << failure.reason;
 }
 
+// The guard is taken before the worker is asked to write, and given up once the write and
+// its verification are over; a shutdown that waits for the write gives it up itself.
+void guardTheWrite()
+{
+    auto *span = new WriteSpan(sm_B.get(), deviceReturnMs, sm_B.get());
+    QObject::connect(span, &WriteSpan::begun, span,
+                     [] { writeGuard = std::make_unique<WriteGuard>(programName, mainWindow); });
+    QObject::connect(span, &WriteSpan::ended, span, [] { writeGuard.reset(); });
+}
+
+// After the event loop has ended, or in its place when the session ends.
+void shutDownInOrder()
+{
+    sm_B->stop();
+    sm_A->requestStop();
+    // Cutting the write would leave the product without working firmware; a second
+    // termination signal still ends the program at once.
+    if (sm_A->isDownloading())
+        qInfo() << "Waiting for the firmware download to finish before shutting down";
+    qInfo() << "Waiting 2 s before deleting objects";
+    QThread::sleep(2);
+    sm_A.reset();
+    // The worker has ended, so nothing is written any more, and nothing will be verified.
+    writeGuard.reset();
+    sm_B.reset();
+    // The event loop has ended, so what the worker logged meanwhile still waits for it.
+    logWindow->deliverQueuedMessages();
+
+    mainWindowOwner.reset();
+    logWindowOwner.reset();
+}
+
 } // namespace
 
 bool startApplication(QApplication &app)
@@ -112,6 +155,9 @@ bool startApplication(QApplication &app)
 
     logWindowOwner = std::make_unique<LogWindow>();
     logWindow = logWindowOwner.get();
+    // The log window belongs to the main window: closing the main window ends the program
+    // even while the log window is shown.
+    logWindow->dialog()->setAttribute(Qt::WA_QuitOnClose, false);
     if (useLogWindow)
         qInstallMessageHandler(logWindowMessageHandler);
 
@@ -133,7 +179,7 @@ bool startApplication(QApplication &app)
 
     mainWindowOwner.reset(createMainWindow(&appConfig, nullptr, simulator::use));
     mainWindow = mainWindowOwner.get();
-    mainWindow->setWindowTitle(QStringLiteral("Kelvora Firmware Upgrade Tool"));
+    mainWindow->setWindowTitle(programName);
 
     sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
     sm_A->scanPauseMs = 500;
@@ -141,8 +187,10 @@ bool startApplication(QApplication &app)
     sm_A->addDebugConnections();
     sm_B = std::make_unique<SM_B>(sm_A.get(), appConfig.desiredType, appConfig.desiredRevision);
     sm_B->addDebugConnections();
+    guardTheWrite();
 
     connectApplicationSignals(app);
+    shutDownWithSession(app, &shutDownInOrder);
     // The worker's first report must find the flow in its initial state. After a failed
     // start-up it is not started at all: every run it made would fail the same way.
     if (!failure.failed()) {
@@ -182,25 +230,14 @@ void connectApplicationSignals(QApplication &app)
 
     addLogWindowShortcut(mainWindow);
     addLogWindowShortcut(logWindow->dialog());
+    // The shutdown blocks the event loop for seconds; the log window goes with the main
+    // window rather than stay on the screen, frozen, meanwhile.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, logWindow, [] { logWindow->dialog()->hide(); });
 }
 
 int finishApplication(int exitCode)
 {
     qInfo() << "app.exec() returns: " << exitCode;
-    sm_B->stop();
-    sm_A->requestStop();
-    // Cutting the write would leave the product without working firmware; a second
-    // termination signal still ends the program at once.
-    if (sm_A->isDownloading())
-        qInfo() << "Waiting for the firmware download to finish before shutting down";
-    qInfo() << "Waiting 2 s before deleting objects";
-    QThread::sleep(2);
-    sm_A.reset();
-    sm_B.reset();
-    // The event loop has ended, so what the worker logged meanwhile still waits for it.
-    logWindow->deliverQueuedMessages();
-
-    mainWindowOwner.reset();
-    logWindowOwner.reset();
+    shutDownInOrder();
     return exitCode;
 }

@@ -99,6 +99,7 @@ void SM_B::connectActions()
         emit sig_UploadingVerifying();
         requestFromWorker(SM_A::VerifyRequest);
     });
+    connect(B4, &QState::exited, this, &SM_B::sig_VerificationEnded);
     connect(B6, &QState::entered, this, &SM_B::sig_FwMatches);
     connect(B7, &QState::entered, this, [this] {
         emit sig_UpgradePossible();
@@ -198,6 +199,7 @@ void SM_B::addDebugConnections()
         {&SM_B::sig_DownloadStarted, "DownloadStarted"},
         {&SM_B::sig_DownloadEnded, "DownloadEnded"},
         {&SM_B::sig_UpgradeInterrupted, "UpgradeInterrupted"},
+        {&SM_B::sig_VerificationEnded, "VerificationEnded"},
     };
     for (const auto &e : emitted) {
         const QString text = QStringLiteral("SM_B: /sig_%1").arg(QLatin1String(e.name));

@@ -51,6 +51,8 @@ signals:
     void sig_DownloadEnded();
     // In B3: the download ended without success; the firmware on the device is incomplete.
     void sig_UpgradeInterrupted();
+    // B4 left: the read-back verification has ended, whatever its outcome.
+    void sig_VerificationEnded();
 
 public slots:
     void do_download();

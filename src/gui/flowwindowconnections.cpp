@@ -23,10 +23,12 @@ void connectFlowToWindow(SM_B *flow, MainWindow *window)
     QObject::connect(flow, &SM_B::sig_DeviceUnidentified, window, &MainWindow::showDeviceUnidentified);
     QObject::connect(flow, &SM_B::sig_DeviceNotAnswering, window, &MainWindow::showDeviceNotAnswering);
     QObject::connect(flow, &SM_B::sig_DownloadStarted, window, &MainWindow::downloadStarted);
+    // Only a download that really starts is shown: an install request the flow does not
+    // take (the hidden download toggle enables the button in any state) changes nothing.
+    QObject::connect(flow, &SM_B::sig_DownloadStarted, window, &MainWindow::showUpgradeProgress);
     QObject::connect(flow, &SM_B::sig_DownloadEnded, window, &MainWindow::downloadEnded);
     QObject::connect(flow, &SM_B::sig_UpgradeInterrupted, window, &MainWindow::showUpgradeInterrupted);
     QObject::connect(window->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
-    QObject::connect(flow, &SM_B::sig_DoDownload, window, &MainWindow::showUpgradeProgress, Qt::DirectConnection);
     QObject::connect(flow, &SM_B::sig_UploadingVerifying, window, &MainWindow::showVerifyProgress,
                      Qt::DirectConnection);
     QObject::connect(

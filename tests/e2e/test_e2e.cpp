@@ -1,7 +1,7 @@
 #include "emulatorstate.h"
 #include "gui/windowlayout.h"
 #include "logtexts.h"
-#include "simulatordevice.h"
+#include "testdevices.h"
 #include "toolrun.h"
 
 #include <QDir>
@@ -22,12 +22,6 @@ const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
 
 const int startTimeoutMs = 30000;
 const int upgradeTimeoutMs = 120000;
-
-QByteArray carriedFirmware()
-{
-    QFile file(QStringLiteral(UPGRADE_GENERATED_DIR "/firmware.bin"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 enum class StopPath { Sigterm, QuitKeyThenSigterm, CloseWindow, QuitKeyThenCloseWindow };
 enum class StopWith { Escape, QuitKey, CloseWindow, Sigterm };
@@ -140,10 +134,6 @@ private slots:
     void brokenTemporaryFolder();
 
 private:
-    QProcessEnvironment simulatorDevice(const QString &config, const QString &folder = QString());
-    QProcessEnvironment emulatedDevice(const EmulatorState &state) const;
-    // Prepares an emulated device with old firmware and the timing of a product.
-    bool prepareRealisticDevice(const EmulatorState &state) const;
     // Waits for the offer after `from`, clicks install and follows the flow from B3 to the end of verification.
     int installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix);
     void finish(ToolRun &run);
@@ -160,11 +150,6 @@ void TestEndToEnd::initTestCase()
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
     }
-}
-
-QProcessEnvironment TestEndToEnd::simulatorDevice(const QString &config, const QString &folder)
-{
-    return prepareSimulatorDevice(simulatorState.path(), config, folder);
 }
 
 void TestEndToEnd::finish(ToolRun &run)
@@ -199,8 +184,8 @@ int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcom
 
 void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
 {
-    ToolRun run(appBinary,
-                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("old_firmware")));
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
+                simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
@@ -211,7 +196,8 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
 // A double start: the second is refused in a box of its own and ends, the first upgrades.
 void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
 {
-    const QProcessEnvironment device = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
+    const QProcessEnvironment device =
+        simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
     ToolRun first(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, device);
     const int at = first.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(first.log()));
@@ -235,8 +221,8 @@ void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
 
 void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
 {
-    ToolRun run(appBinary,
-                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
+                simulatorDevice(simulatorState.path(), QStringLiteral("current_firmware")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B6: FW in dev. matches")), upgradeTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(!run.log().contains(enteredLine(QStringLiteral("B3: Upgrading FW"))));
@@ -250,8 +236,8 @@ void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
 
 void TestEndToEnd::simulatorOtherProductIsRefused()
 {
-    ToolRun run(appBinary,
-                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("other_product")));
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
+                simulatorDevice(simulatorState.path(), QStringLiteral("other_product")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")), startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -265,8 +251,8 @@ void TestEndToEnd::simulatorOtherProductIsRefused()
 
 void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
 {
-    ToolRun run(appBinary,
-                {QStringLiteral("-s"), QStringLiteral("-l")}, simulatorDevice(QStringLiteral("current_firmware")));
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
+                simulatorDevice(simulatorState.path(), QStringLiteral("current_firmware")));
     int at = run.waitForLog(matches, upgradeTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(run.findWindow());
@@ -283,20 +269,6 @@ void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
     QCOMPARE(run.exitCode(), 0);
     QVERIFY(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0);
     QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
-}
-
-QProcessEnvironment TestEndToEnd::emulatedDevice(const EmulatorState &state) const
-{
-    QProcessEnvironment env;
-    state.addTo(env, QStringLiteral(STM32_DFU_EMULATOR_DIR));
-    return env;
-}
-
-bool TestEndToEnd::prepareRealisticDevice(const EmulatorState &state) const
-{
-    EmulatedDevice device;
-    device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024);
-    return state.prepare(device) && state.setSwitch(EmulatorState::RealisticTiming);
 }
 
 void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
@@ -437,7 +409,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     QFETCH(StopPath, stopPath);
 
     const QString folder = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
-    QProcessEnvironment env = simulatorDevice(config, folder);
+    QProcessEnvironment env = simulatorDevice(simulatorState.path(), config, folder);
     env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), hang);
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
     // Without the log window every line goes straight to standard error, also those the
@@ -489,7 +461,8 @@ void TestEndToEnd::stopEndsAHangingRun()
 // signal still ends the program at once, without the orderly shutdown.
 void TestEndToEnd::secondSignalEndsAWaitingShutdown()
 {
-    QProcessEnvironment env = simulatorDevice(QStringLiteral("old_firmware"), QStringLiteral("second-signal"));
+    QProcessEnvironment env =
+        simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware"), QStringLiteral("second-signal"));
     env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_HANG"), QStringLiteral("download_FW"));
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
     ToolRun run(appBinary, {QStringLiteral("-s")}, env);

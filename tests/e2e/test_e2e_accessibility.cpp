@@ -1,5 +1,5 @@
 #include "logtexts.h"
-#include "simulatordevice.h"
+#include "testdevices.h"
 #include "toolrun.h"
 
 #include <QFileInfo>
@@ -66,7 +66,7 @@ private slots:
     void treeReadsDuringUpgradeAndWindows();
 
 private:
-    QProcessEnvironment oldFirmwareDevice() { return prepareSimulatorDevice(simulatorState.path(), "old_firmware"); }
+    QProcessEnvironment oldFirmwareDevice() { return simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")); }
 
     QTemporaryDir simulatorState;
 };

@@ -68,6 +68,7 @@ private slots:
     void workFolderPath();
     void closingEndsAWedgedRun_data();
     void closingEndsAWedgedRun();
+    void sessionEndWaitsForTheWrite();
 
 private:
     // One start of the program; its whole log is kept beside the screenshots.
@@ -427,6 +428,50 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
     QCOMPARE(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
     state.clearSwitch(EmulatorState::StopsAnswering);
+}
+
+// Ending the session as Windows does: every window is asked first (WM_QUERYENDSESSION), and
+// told the outcome (WM_ENDSESSION); a process whose windows agreed is ended after that. While
+// the firmware is written the program refuses; afterwards it agrees and ends itself in order
+// before it would be ended. The exit code is wineboot's: 0 when the session ended, 1 when a
+// program refused.
+void TestEndToEndWindows::sessionEndWaitsForTheWrite()
+{
+    const EmulatorState state = preparedDevice(QStringLiteral("session-end"), 140,
+                                               EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
+    // A download of some seconds, as on a product, for the session to end in.
+    QVERIFY(state.setSwitch(EmulatorState::RealisticTiming));
+    const auto endSession = [] {
+        return QProcess::execute(QStringLiteral("wineboot"), {QStringLiteral("--end-session")});
+    };
+    Run run;
+    start(run, state);
+    int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY(run.tool->findWindow());
+    QVERIFY(run.tool->click(windowLayout::installButtonCentre));
+    at = run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QTest::qWait(1500);
+
+    QCOMPARE(endSession(), 1);
+    QVERIFY(run.tool->isRunning());
+    at = run.tool->waitForLog(matches, upgradeTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
+    // Released as the verification ended, just before the flow entered B6.
+    const QString taken = infoLine(QStringLiteral("Holding off sleep and shutdown while the firmware is written"));
+    QCOMPARE(run.tool->log().count(taken), 1);
+    QCOMPARE(run.tool->log().count(infoLine(QStringLiteral("No longer holding off sleep and shutdown"))), 1);
+
+    QCOMPARE(endSession(), 0);
+    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    QCOMPARE(run.tool->exitCode(), 0);
+    QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("The session ends: shutting down"))),
+             qPrintable(run.tool->log().right(2500)));
+    QCOMPARE(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
+    QCOMPARE(state.errors(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndWindows)

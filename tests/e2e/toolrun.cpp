@@ -88,6 +88,14 @@ bool ToolRun::hasWindow(const QString &title) const
     return !windowNamed(title).isEmpty();
 }
 
+int ToolRun::visibleWindowCount() const
+{
+    const QString ids = runCommand(QStringLiteral("xdotool"),
+                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                    QString::number(process.processId())});
+    return ids.isEmpty() ? 0 : ids.count(QLatin1Char('\n')) + 1;
+}
+
 bool ToolRun::closeWindow()
 {
     bool isNumber = false;

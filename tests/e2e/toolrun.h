@@ -25,6 +25,9 @@ public:
     bool findWindow();
     // Whether a visible window of the program carries exactly this title.
     bool hasWindow(const QString &title) const;
+    // The program's visible windows, titled or not (a dialog without a title of its own has
+    // none that a search by name finds).
+    int visibleWindowCount() const;
     // Asks the window to close as a window manager does when its close button is clicked.
     bool closeWindow();
     // Clicks with the pointer at a point given in the window's own coordinates.

@@ -349,6 +349,8 @@ void TestFlow::transitions()
         expected << signalLine("DoDownload");
     if (moved && from == stateB3)
         expected << signalLine("DownloadEnded");
+    if (moved && from == stateB4)
+        expected << signalLine("VerificationEnded");
     if (moved)
         expected << entryLines(target);
     QCOMPARE(log.texts(), expected);

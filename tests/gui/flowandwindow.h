@@ -22,9 +22,8 @@ struct FlowAndWindow
     explicit FlowAndWindow(const QString &layout = flowLayout);
 
     bool start();
-    // Steps are what the worker reports or what the user does: "device <type> <revision>",
-    // "blank device", "click", "no device", "matches", "differs", "not accessible",
-    // "many devices", "unidentified", "not answering", "download failed".
+    // Steps are what the worker reports (reportFromWorker) or what the user does: "click",
+    // "A key".
     void perform(const QString &step);
 
     ScriptedWorker worker;

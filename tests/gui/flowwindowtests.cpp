@@ -98,6 +98,55 @@ void TestGui::flowDrivesWindow()
     QTEST(window.progressBar()->format(), "barFormat");
 }
 
+void TestGui::installWithTheDownloadToggle_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("upgrades");
+
+    // The A key enables the button in any state; a click then starts a download only where
+    // the flow offers one.
+    QTest::addRow("no device") << QStringList{"A key"} << false;
+    QTest::addRow("verifying") << QStringList{"device 140 D3", "A key"} << false;
+    QTest::addRow("firmware matches") << QStringList{"device 140 D3", "matches", "A key"} << false;
+    QTest::addRow("other product") << QStringList{"device 254 D2", "A key"} << false;
+    QTest::addRow("older firmware") << QStringList{"device 140 D2"} << true;
+    QTest::addRow("firmware differs") << QStringList{"device 140 D3", "differs"} << true;
+    QTest::addRow("blank OTP area") << QStringList{"blank device", "A key"} << true;
+}
+
+// Nothing on the screen may claim a download that does not run: a click the flow does
+// not take leaves the bar and the worker's request as they were.
+void TestGui::installWithTheDownloadToggle()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, upgrades);
+
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    for (const QString &step : steps)
+        joined.perform(step);
+    MainWindow &window = *joined.window;
+    QVERIFY(window.installButton()->isEnabled());
+    const ProgressBar &bar = *window.progressBar();
+    const bool barShown = !bar.isHidden();
+    const QString barFormat = bar.format();
+    const int request = joined.worker.currentRequest();
+    QSignalSpy downloadStarted(&joined.flow, &SM_B::sig_DownloadStarted);
+
+    joined.perform(QStringLiteral("click"));
+
+    QCOMPARE(downloadStarted.count(), int(upgrades));
+    if (upgrades) {
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.format(), QStringLiteral("Upgrading firmware"));
+        QCOMPARE(joined.worker.currentRequest(), int(SM_A::DownloadRequest));
+        return;
+    }
+    QCOMPARE(!bar.isHidden(), barShown);
+    QCOMPARE(bar.format(), barFormat);
+    QCOMPARE(joined.worker.currentRequest(), request);
+}
+
 void TestGui::stopQuestion_data()
 {
     QTest::addColumn<QString>("stopWith");

@@ -53,6 +53,8 @@ private slots:
     void flowDrivesWindow_data();
     void flowDrivesWindow();
     void flowOutlivesWindow();
+    void installWithTheDownloadToggle_data();
+    void installWithTheDownloadToggle();
     void stopQuestion_data();
     void stopQuestion();
     void noStopQuestionWithoutDownload();
