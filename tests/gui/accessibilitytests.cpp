@@ -87,7 +87,7 @@ void TestGui::accessibleFlowStates_data()
                                 << "FW differs" << 0;
     QTest::addRow("B8 other product") << QStringList{"device 254 D2"} << "Connected to unknown." << false << false
                                       << hidden << notStarted;
-    QTest::addRow("B9 blank OTP") << QStringList{"blank device"} << "Connected to ?, version unknown" << false << false << hidden
+    QTest::addRow("B9 blank OTP") << QStringList{"blank device"} << "Connected to N/A, version unknown" << false << false << hidden
                                   << notStarted;
     QTest::addRow("interrupted") << QStringList{"device 140 D2", "click", "download failed"}
                                  << "Upgrade interrupted." << true << false << "Upgrade interrupted" << 0;
