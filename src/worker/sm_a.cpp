@@ -1,6 +1,6 @@
 #include "worker/sm_a.h"
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/emptyotpupgrade.h"
 #include "device/otpinfo.h"
 #include "device/producttypes.h"

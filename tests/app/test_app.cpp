@@ -1,9 +1,9 @@
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
-#include "app/workfiles.h"
 #include "base/platform.h"
 #include "base/textfile.h"
+#include "base/workfiles.h"
 
 #include "messagecapture.h"
 #include "programrun.h"

@@ -1,4 +1,4 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/fwinfo.h"
 #include "dfu/filecompare.h"
 #include "flow/sm_b.h"

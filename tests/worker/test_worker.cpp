@@ -1,4 +1,4 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/deviceinfo.h"
 #include "device/otpinfo.h"
 #include "device/producttypes.h"
