@@ -136,8 +136,6 @@ bool startApplication(QApplication &app)
     mainWindow->setWindowTitle(QStringLiteral("Kelvora Firmware Upgrade Tool"));
 
     sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
-    sm_A->scanPauseMs = 500;
-    sm_A->pollPauseMs = 1000;
     sm_A->addDebugConnections();
     sm_B = std::make_unique<SM_B>(sm_A.get(), appConfig.desiredType, appConfig.desiredRevision);
     sm_B->addDebugConnections();

@@ -12,12 +12,15 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
-SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath,
-           const QString &uploadedFwPath, QObject *parent)
+SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
+           int scanPauseMs, int pollPauseMs, int firstWaitMs, QObject *parent)
     : QThread(parent),
       firmwareDfuPath(firmwareDfuPath),
       firmwareBinPath(firmwareBinPath),
-      uploadedFwPath(uploadedFwPath)
+      uploadedFwPath(uploadedFwPath),
+      scanPauseMs(scanPauseMs),
+      pollPauseMs(pollPauseMs),
+      firstWaitMs(firstWaitMs)
 {
     qDebug() << "SM_A created";
 }

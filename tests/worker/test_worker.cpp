@@ -113,12 +113,11 @@ private:
 // A worker over the simulated device with short pauses, and a record of its signals.
 struct Worker
 {
-    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20)
-        : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw))),
+    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = 30000)
+        : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), scanPauseMs,
+                      pollPauseMs, firstWaitMs)),
           recorder(sm.get())
     {
-        sm->scanPauseMs = scanPauseMs;
-        sm->pollPauseMs = pollPauseMs;
     }
 
     // A worker that ignores the stop request fails the test instead of hanging it.
@@ -533,8 +532,7 @@ void TestWorker::hangingListingIsEnded()
     CommandWrapper listings;
     QVERIFY(listings.hangOnce());
     MessageCapture log;
-    Worker w;
-    w.sm->firstWaitMs = 3000;
+    Worker w(20, 20, 3000);
     w.sm->start();
 
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
