@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <functional>
 #include <optional>
 
 struct DfuRunOptions;
@@ -107,6 +108,9 @@ private:
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
     void reportUnusableDevices(const DfuDeviceList &list);
+    // Pauses and lists while `unchanged` holds for the listing; the listing that ends it, or
+    // nothing when a stop request ended the wait.
+    std::optional<DfuDeviceList> listWhile(int pauseMs, const std::function<bool(const DfuDeviceList &)> &unchanged);
     DfuDeviceList nextListing();
     int takeRequest();
     void download();

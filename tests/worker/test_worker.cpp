@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -397,24 +398,38 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("waitStart");
+    QTest::addColumn<int>("scanPauseMs");
+    QTest::addColumn<int>("pollPauseMs");
 
-    QTest::addRow("access granted") << "no_access" << "DevNotAccessible";
-    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevConn";
+    // The wait's own cadence is short; a pause at the other one, far beyond the test's
+    // patience, fails the test if the wait or the new cycle still used it.
+    QTest::addRow("access granted") << "no_access" << "DevNotAccessible" << QStringList() << 20 << 10 * patienceMs;
+    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevConn" << QStringList() << 20
+                                             << 10 * patienceMs;
+    QTest::addRow("unreadable device replaced") << "otp_read_fails" << "A7_entered"
+                                                << QStringList{QStringLiteral("scanning")} << 10 * patienceMs << 20;
 }
 
-// The unusable-device wait lists at the scan cadence, not the poll one, and the listing
-// that shows the change is the one the new cycle reads the device from: no further pause
-// and listing. A listing held in the wrapper while the device changes is that listing.
+// The unusable-device wait lists at the scan cadence, the wait for an unreadable device to
+// go at the poll one, and the listing that shows the change is the one the new cycle reads
+// the device from: no further pause and listing. A listing held in the wrapper while the
+// device changes is that listing.
 void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
 {
     QFETCH(QString, config);
     QFETCH(QString, outcome);
+    QFETCH(QStringList, waitStart);
+    QFETCH(int, scanPauseMs);
+    QFETCH(int, pollPauseMs);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
     CommandWrapper listings;
-    // A poll pause far beyond the test's patience fails the test if the wait still used it.
-    Worker w(20, 10 * patienceMs);
+    Worker w(scanPauseMs, pollPauseMs);
+    std::atomic<int> listingsAtRead{-1};
+    connect(w.sm.get(), &SM_A::sig_readingInfo, w.sm.get(), [&] { listingsAtRead = listings.count(); },
+            Qt::DirectConnection);
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(outcome), 1, patienceMs);
 
@@ -425,13 +440,14 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
     const int listingsOfChange = listings.count();
     listings.release();
 
-    // Once connected it sits in the long poll pause, so nothing follows A4.
-    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 1, patienceMs);
-    QCOMPARE(w.after(outcome.toLatin1().constData()),
-             QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
-                          QStringLiteral("scanning"), QStringLiteral("readingInfo"), cycleStart[2],
-                          QStringLiteral("DevConn"), QStringLiteral("A4_entered")}));
-    QCOMPARE(listings.count(), listingsOfChange);
+    QTRY_VERIFY_WITH_TIMEOUT(w.count("A4_entered") >= 1, patienceMs);
+    const QStringList readAfterChange = waitStart
+                                        + QStringList({cycleStart[0], cycleStart[1], cycleStart[2],
+                                                       QStringLiteral("A2_entered"), QStringLiteral("scanning"),
+                                                       QStringLiteral("readingInfo"), cycleStart[2],
+                                                       QStringLiteral("DevConn"), QStringLiteral("A4_entered")});
+    QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, readAfterChange.size()), readAfterChange);
+    QCOMPARE(listingsAtRead.load(), listingsOfChange);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
 }
 
