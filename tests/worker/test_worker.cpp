@@ -226,20 +226,30 @@ void TestWorker::readDeviceInfo_data()
     QTest::addColumn<QString>("revision");
     // What the OTP decoder itself reports, before the worker's lines.
     QTest::addColumn<QStringList>("decoderLines");
+    // The OTP record as the worker's lines name it: its marker, its product.
+    QTest::addColumn<QString>("otpMarker");
+    QTest::addColumn<QString>("otpProduct");
 
     const QStringList none;
-    QTest::addRow("old firmware") << "old_firmware" << true << 140 << false << true << "D2" << none;
-    QTest::addRow("carried firmware") << "current_firmware" << true << 140 << false << true << "D3" << none;
-    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none;
+    const QString rexa = QStringLiteral("ProductInfo: QUIL (140)");
+    QTest::addRow("old firmware") << "old_firmware" << true << 140 << false << true << "D2" << none << "valid" << rexa;
+    QTest::addRow("carried firmware") << "current_firmware" << true << 140 << false << true << "D3" << none << "valid"
+                                      << rexa;
+    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none
+                                   << "valid" << "ProductInfo: TORV (30)";
     QTest::addRow("unlisted OTP type")
         << "unknown_type" << true << 0 << false << false << ""
-        << QStringList{"Unknown device type according to OTP info,  \"ProductInfo: unknown (254) [07 ff ff ff]\""};
-    QTest::addRow("firmware of another type") << "type_mismatch" << true << 140 << false << false << "" << none;
-    QTest::addRow("erased flash") << "erased_flash" << true << 140 << false << false << "" << none;
-    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none;
-    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none;
+        << QStringList{"Unknown device type according to OTP info,  \"ProductInfo: unknown (254) [07 ff ff ff]\""}
+        << "invalid" << "ProductInfo: invalid (0)";
+    QTest::addRow("firmware of another type") << "type_mismatch" << true << 140 << false << false << "" << none
+                                              << "valid" << rexa;
+    QTest::addRow("erased flash") << "erased_flash" << true << 140 << false << false << "" << none << "valid" << rexa;
+    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none
+                               << "invalid" << "ProductInfo: invalid (0)";
+    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none << "" << "";
 }
 
+// The worker's own lines are spelled out here; the firmware block's text is the decoder's.
 void TestWorker::readDeviceInfo()
 {
     QFETCH(QString, config);
@@ -249,6 +259,8 @@ void TestWorker::readDeviceInfo()
     QFETCH(bool, fwValid);
     QFETCH(QString, revision);
     QFETCH(QStringList, decoderLines);
+    QFETCH(QString, otpMarker);
+    QFETCH(QString, otpProduct);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
@@ -274,16 +286,17 @@ void TestWorker::readDeviceInfo()
     QStringList expected = decoderLines;
     if (blank)
         expected << otpOutput + QStringLiteral(" OTP is blank.\n");
-    expected << debugQuoted(otpInfoText(r.otp));
+    expected << QStringLiteral("\"OTP info:\\nMarker %1\\nProduct: %2\\n\"")
+                    .arg(otpMarker, otpProduct);
     if (fwValid) {
         QCOMPARE(res.output, otpOutput);
-        expected << deviceInfoText(r) << fwInfoText(deviceFw);
+        expected << QStringLiteral("DeviceInfo:\n\tDevice type:\t%1\n\tFW_revision:\t%2\n")
+                        .arg(deviceType)
+                        .arg(revision)
+                 << fwInfoText(deviceFw);
     } else {
-        const QString mismatch = otpOutput
-                                 + QStringLiteral("FW assumed invalid because of product type mismatch."
-                                                  "\nOTP contains")
-                                 + productInfoText(r.otp.product)
-                                 + QStringLiteral("\nwhereas FW contains\n") + fwInfoText(deviceFw);
+        const QString mismatch = otpOutput + "FW assumed invalid because of product type mismatch.\nOTP contains"
+                                 + otpProduct + "\nwhereas FW contains\n" + fwInfoText(deviceFw);
         QCOMPARE(res.output, mismatch);
         expected << mismatch;
     }
