@@ -273,7 +273,8 @@ void SM_A::reportUnusableDevices(const DfuDeviceList &list)
     case Unusable::None:
         return;
     }
-    listingOfChange = listWhile(scanPauseMs, [reported](const DfuDeviceList &next) { return unusable(next) == reported; });
+    listingOfChange =
+        listWhile(scanPauseMs, [reported](const DfuDeviceList &next) { return unusable(next) == reported; });
 }
 
 std::optional<DfuDeviceList> SM_A::listWhile(int pauseMs, const std::function<bool(const DfuDeviceList &)> &unchanged)
