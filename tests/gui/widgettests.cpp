@@ -1,7 +1,6 @@
 #include "testgui.h"
 
-#include "app/workfilesetup.h"
-
+#include "base/startupfailure.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
