@@ -7,10 +7,10 @@
 #include "app/instancelock.h"
 #include "app/sessionend.h"
 #include "app/terminationsignals.h"
-#include "app/workfiles.h"
 #include "app/workfilesetup.h"
 #include "app/writeguard.h"
 #include "base/textfile.h"
+#include "base/workfiles.h"
 #include "device/fwinfo.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
@@ -182,8 +182,6 @@ bool startApplication(QApplication &app)
     mainWindow->setWindowTitle(programName);
 
     sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
-    sm_A->scanPauseMs = 500;
-    sm_A->pollPauseMs = 1000;
     sm_A->addDebugConnections();
     sm_B = std::make_unique<SM_B>(sm_A.get(), appConfig.desiredType, appConfig.desiredRevision);
     sm_B->addDebugConnections();

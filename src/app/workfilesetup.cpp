@@ -1,7 +1,7 @@
 #include "app/workfilesetup.h"
 
 #include "app/appstate.h"
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
 
@@ -61,21 +61,6 @@ StartupFailure dfuUtilFailure(const QString &reason)
 }
 
 } // namespace
-
-const char *startupStepText(StartupFailure::Step step)
-{
-    switch (step) {
-    case StartupFailure::CreateWorkFolder:
-        return "create its work folder";
-    case StartupFailure::ExtractWorkFiles:
-        return "unpack its work files";
-    case StartupFailure::StartDfuUtil:
-        return "start dfu-util";
-    case StartupFailure::None:
-        break;
-    }
-    return "";
-}
 
 StartupFailure prepareWorkFiles(const DfuRunOptions &options)
 {

@@ -1,7 +1,7 @@
 #include "device/fwinfo.h"
 
-#include "app/workfiles.h"
 #include "base/rawbytes.h"
+#include "base/workfiles.h"
 #include "device/unquotedtext.h"
 
 #include <QDebug>

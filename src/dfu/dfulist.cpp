@@ -51,9 +51,9 @@ DfuListResult classify(int serialCount, int matchedLines)
     return matchedLines == 4 ? one_dfu_device : invalid_dfu_device;
 }
 
-DfuListParse parseListedDevices(const QString &output)
+DfuDeviceList parseListedDevices(const QString &output)
 {
-    DfuListParse parse;
+    DfuDeviceList parse;
     int matchedLines = 0;
     const QStringList lines = output.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
@@ -81,28 +81,21 @@ DfuListParse parseListedDevices(const QString &output)
 
 // A bootloader that could not be opened is still on the bus: with another one beside it
 // the user has more than one connected, alone it is there but unusable.
-DfuListParse parseDfuList(const QString &output, const QString &errorOutput)
+DfuDeviceList parseDfuList(const QString &output, const QString &errorOutput)
 {
-    DfuListParse parse = parseListedDevices(output);
+    DfuDeviceList parse = parseListedDevices(output);
     parse.inaccessible = inaccessibleLines(errorOutput);
     parse.deviceCount = QSet<QString>(parse.serials.cbegin(), parse.serials.cend()).size() + parse.inaccessible.size();
     if (!parse.inaccessible.isEmpty())
         parse.result = parse.deviceCount > 1 ? multiple_dfu_devices : inaccessible_dfu_device;
+    parse.status = parse.result == one_dfu_device ? 0 : 1;
     return parse;
 }
 
 DfuDeviceList listDfuDevices(const DfuRunOptions &options)
 {
-    DfuDeviceList list;
     const DfuRunResult run = runDfuCommand(List, {}, options);
     if (run.exitCode != 0)
-        return list;
-    const DfuListParse parse = parseDfuList(run.output, run.errorOutput);
-    list.status = parse.result == one_dfu_device ? 0 : 1;
-    list.serials = parse.serials;
-    list.result = parse.result;
-    list.inaccessible = parse.inaccessible;
-    list.unidentified = parse.unidentified;
-    list.deviceCount = parse.deviceCount;
-    return list;
+        return DfuDeviceList();
+    return parseDfuList(run.output, run.errorOutput);
 }

@@ -13,8 +13,10 @@ enum DfuListResult {
     inaccessible_dfu_device = 4, // one bootloader that dfu-util found but could not open
 };
 
-struct DfuListParse
+// What a listing found.
+struct DfuDeviceList
 {
+    int status = 1;           // 0 only for one_dfu_device
     DfuListResult result = no_dfu_device;
     QStringList serials;      // in the order seen; a serial equal to the last one is not repeated
     int serialCount = 0;      // stays 0 when parsing stops at a line without a serial
@@ -23,17 +25,7 @@ struct DfuListParse
     int deviceCount = 0;      // bootloaders seen: distinct serials and inaccessible ones
 };
 
-struct DfuDeviceList
-{
-    int status = 1;           // 0 only for one_dfu_device
-    QStringList serials;
-    DfuListResult result = no_dfu_device;
-    QStringList inaccessible;
-    QString unidentified;
-    int deviceCount = 0;
-};
-
 // Reads the list dfu-util printed on standard output and, for bootloaders it could not
-// open, its standard error.
-DfuListParse parseDfuList(const QString &output, const QString &errorOutput = QString());
+// open, its standard error. A failed listing run finds nothing.
+DfuDeviceList parseDfuList(const QString &output, const QString &errorOutput = QString());
 DfuDeviceList listDfuDevices(const DfuRunOptions &options = {});

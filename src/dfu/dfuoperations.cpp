@@ -1,7 +1,7 @@
 #include "dfu/dfuoperations.h"
 
-#include "app/workfiles.h"
 #include "base/platform.h"
+#include "base/workfiles.h"
 #include "dfu/dfurunner.h"
 #include "dfu/filecompare.h"
 

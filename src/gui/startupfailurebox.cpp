@@ -1,6 +1,6 @@
 #include "gui/startupfailurebox.h"
 
-#include "app/workfilesetup.h"
+#include "base/startupfailure.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "worker/sm_a.h"
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/emptyotpupgrade.h"
 #include "device/otpinfo.h"
 #include "device/producttypes.h"
@@ -12,12 +12,15 @@
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 
-SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath,
-           const QString &uploadedFwPath, QObject *parent)
+SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
+           int scanPauseMs, int pollPauseMs, int firstWaitMs, QObject *parent)
     : QThread(parent),
       firmwareDfuPath(firmwareDfuPath),
       firmwareBinPath(firmwareBinPath),
-      uploadedFwPath(uploadedFwPath)
+      uploadedFwPath(uploadedFwPath),
+      scanPauseMs(scanPauseMs),
+      pollPauseMs(pollPauseMs),
+      firstWaitMs(firstWaitMs)
 {
     qDebug() << "SM_A created";
 }
@@ -225,17 +228,15 @@ bool SM_A::readNewDevice(const QString &serial)
 }
 
 // A device that could not be read is not read again while it stays the only one
-// listed; a stop request ends the wait too, so that shutdown never hangs on it.
+// listed; a stop request ends the wait too, so that shutdown never hangs on it. The
+// listing that shows the change starts the next cycle.
 void SM_A::waitForFaultyDeviceToGo()
 {
     emit sig_A7_entered();
     emit sig_scanning();
-    DfuDeviceList list;
-    do {
-        if (!pauseUnlessStopped(pollPauseMs))
-            return;
-        list = listDfuDevices(runOptions());
-    } while (list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial);
+    listingOfChange = listWhile(pollPauseMs, [this](const DfuDeviceList &list) {
+        return list.status == 0 && list.serials.size() == 1 && list.serials.first() == lastSerial;
+    });
 }
 
 SM_A::Unusable SM_A::unusable(const DfuDeviceList &list)
@@ -272,17 +273,23 @@ void SM_A::reportUnusableDevices(const DfuDeviceList &list)
     case Unusable::None:
         return;
     }
-    DfuDeviceList next;
-    do {
-        if (!pauseUnlessStopped(scanPauseMs))
-            return;
-        next = listDfuDevices(runOptions());
-    } while (unusable(next) == reported);
-    listingOfChange = next;
+    listingOfChange =
+        listWhile(scanPauseMs, [reported](const DfuDeviceList &next) { return unusable(next) == reported; });
 }
 
-// The listing that ended an unusable-device wait already shows what is connected now;
-// listing again after another pause would only delay reading a device that became usable.
+std::optional<DfuDeviceList> SM_A::listWhile(int pauseMs, const std::function<bool(const DfuDeviceList &)> &unchanged)
+{
+    for (;;) {
+        if (!pauseUnlessStopped(pauseMs))
+            return std::nullopt;
+        DfuDeviceList list = listDfuDevices(runOptions());
+        if (!unchanged(list))
+            return list;
+    }
+}
+
+// The listing that ended a wait for an unusable or faulty device already shows what is
+// connected now; listing again after another pause would only delay reading the device.
 DfuDeviceList SM_A::nextListing()
 {
     if (!listingOfChange)

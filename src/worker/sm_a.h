@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <functional>
 #include <optional>
 
 struct DfuRunOptions;
@@ -24,8 +25,11 @@ class SM_A : public QThread
 public:
     enum Request { NoRequest = 0, DownloadRequest = 1, VerifyRequest = 2 };
 
-    SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath,
-         const QString &uploadedFwPath, QObject *parent = nullptr);
+    // scanPauseMs: the pause between listings while no device is connected;
+    // pollPauseMs: between polls of the connected device; firstWaitMs: how long a dfu-util
+    // run may take before it is reported (and a listing ended).
+    SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
+         int scanPauseMs = 500, int pollPauseMs = 1000, int firstWaitMs = 30000, QObject *parent = nullptr);
     ~SM_A() override;
 
     void setRequest(int value);
@@ -104,6 +108,9 @@ private:
     bool readNewDevice(const QString &serial);
     void waitForFaultyDeviceToGo();
     void reportUnusableDevices(const DfuDeviceList &list);
+    // Pauses and lists while `unchanged` holds for the listing; the listing that ends it, or
+    // nothing when a stop request ended the wait.
+    std::optional<DfuDeviceList> listWhile(int pauseMs, const std::function<bool(const DfuDeviceList &)> &unchanged);
     DfuDeviceList nextListing();
     int takeRequest();
     void download();
@@ -117,14 +124,9 @@ private:
     QString uploadedFwPath;
     QString lastSerial;
     int request = NoRequest;
-
-public:
-    int scanPauseMs = 200;
-    int pollPauseMs = 200;
-    // How long a dfu-util run may take before it is reported (and a listing ended).
-    int firstWaitMs = 30000;
-
-private:
+    const int scanPauseMs;
+    const int pollPauseMs;
+    const int firstWaitMs;
     bool stopFlag = false;
     bool downloadStopFlag = false;
     bool downloading = false;

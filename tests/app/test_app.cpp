@@ -1,9 +1,9 @@
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
-#include "app/workfiles.h"
 #include "base/platform.h"
 #include "base/textfile.h"
+#include "base/workfiles.h"
 
 #include "messagecapture.h"
 #include "programrun.h"
@@ -69,6 +69,7 @@ private slots:
     void removeFileIfExists();
     void readTextFile();
 
+    void platformNames_data();
     void platformNames();
 
     void fontsRegisterOnce();
@@ -483,13 +484,26 @@ void TestApp::readTextFile()
     }
 }
 
+void TestApp::platformNames_data()
+{
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QString>("name");
+
+    // The names are a contract, not a copy of the code: the start-up line carries them, and
+    // the log's readers (the Windows run among them) compare that line to the letter.
+    QTest::addRow("Linux") << int(Platform::Linux) << "Linux";
+    QTest::addRow("macOS") << int(Platform::MacOS) << "macOS";
+    QTest::addRow("Windows") << int(Platform::Windows) << "windows";
+    QTest::addRow("unknown") << int(Platform::Unknown) << "unknown";
+    QTest::addRow("no such platform") << 7 << QString();
+}
+
 void TestApp::platformNames()
 {
-    QCOMPARE(platformName(Platform::Linux), QStringLiteral("Linux"));
-    QCOMPARE(platformName(Platform::MacOS), QStringLiteral("macOS"));
-    QCOMPARE(platformName(Platform::Windows), QStringLiteral("windows"));
-    QCOMPARE(platformName(Platform::Unknown), QStringLiteral("unknown"));
-    QCOMPARE(platformName(Platform(7)), QString());
+    QFETCH(int, platform);
+    QFETCH(QString, name);
+
+    QCOMPARE(platformName(Platform(platform)), name);
     QCOMPARE(compiledPlatform(), Platform::Linux);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "dfu/simulator.h"
 
 #include <QByteArray>

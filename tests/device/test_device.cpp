@@ -1,6 +1,6 @@
 #include "testdevice.h"
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/fwinfo.h"
 #include "device/otpinfo.h"
 

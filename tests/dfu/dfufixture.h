@@ -5,8 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// The small program that stands in for dfu-util: fixtures/child.sh, or on Windows its
-// compiled twin.
+// The small program that stands in for dfu-util (fixtures/child.cpp).
 inline QString fixtureProgram()
 {
     return QStringLiteral(DFU_FIXTURE_PROGRAM);

@@ -83,7 +83,7 @@ void DfuListTest::parse()
     QFETCH(QString, unidentified);
 
     MessageCapture capture;
-    const DfuListParse parse = parseDfuList(output);
+    const DfuDeviceList parse = parseDfuList(output);
     QCOMPARE(int(parse.result), result);
     QCOMPARE(parse.serials, serials);
     QCOMPARE(parse.serialCount, serialCount);
@@ -153,7 +153,7 @@ void DfuListTest::parseStandardError()
     QFETCH(int, deviceCount);
 
     MessageCapture capture;
-    const DfuListParse parse = parseDfuList(output, errorOutput);
+    const DfuDeviceList parse = parseDfuList(output, errorOutput);
     QCOMPARE(int(parse.result), result);
     QCOMPARE(parse.serials, serials);
     QCOMPARE(parse.inaccessible, inaccessible);

@@ -1,4 +1,4 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "base/platform.h"
 #include "base/textfile.h"
 #include "dfu/dfulist.h"

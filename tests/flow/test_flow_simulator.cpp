@@ -1,4 +1,4 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/fwinfo.h"
 #include "dfu/filecompare.h"
 #include "flow/sm_b.h"
@@ -54,9 +54,7 @@ void TestFlowWithSimulator::wholeUpgrade()
     QVERIFY(simulator.prepare(config));
     const FW_Info &carried = desiredFwInfo();
     QVERIFY(carried.valid);
-    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
-    worker.scanPauseMs = 20;
-    worker.pollPauseMs = 20;
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), 20, 20);
     SM_B machine(&worker, carried.product.type, carried.revision);
     QStringList entered;
     for (QState *state : machine.findChildren<QState *>())
@@ -113,9 +111,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
     const FW_Info &carried = desiredFwInfo();
-    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
-    worker.scanPauseMs = 20;
-    worker.pollPauseMs = 20;
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), 20, 20);
     SM_B machine(&worker, carried.product.type, carried.revision);
     const QMap<Report, void (SM_B::*)()> signals_{{Report::NotAccessible, &SM_B::sig_DeviceNotAccessible},
                                                   {Report::ManyDevices, &SM_B::sig_ManyDevices},

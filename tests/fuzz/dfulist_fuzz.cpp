@@ -37,7 +37,7 @@ void checkSerials(const QString &output, const QStringList &serials)
 
 // A bootloader dfu-util could not open is named by one of its error lines and counts as a
 // device beside the listed ones.
-void checkInaccessible(const QString &errorOutput, const DfuListParse &parse)
+void checkInaccessible(const QString &errorOutput, const DfuDeviceList &parse)
 {
     for (const QString &line : parse.inaccessible) {
         fuzz::require(errorOutput.contains(line), "an unopenable device's line appears in standard error");
@@ -55,7 +55,7 @@ void checkInaccessible(const QString &errorOutput, const DfuListParse &parse)
 
 // A bootloader line without a usable serial is one of the listing's bootloader lines, and
 // such a device is never taken as the one device.
-void checkUnidentified(const QString &output, const DfuListParse &parse)
+void checkUnidentified(const QString &output, const DfuDeviceList &parse)
 {
     if (parse.unidentified.isEmpty())
         return;
@@ -65,7 +65,7 @@ void checkUnidentified(const QString &output, const DfuListParse &parse)
     fuzz::require(parse.result != one_dfu_device, "an unidentified device is never the one device");
 }
 
-void checkListedResult(const QString &output, const DfuListParse &parse)
+void checkListedResult(const QString &output, const DfuDeviceList &parse)
 {
     fuzz::require(parse.serialCount == 0 || parse.serialCount == parse.serials.size(),
                   "the serial count is the serials' number, or 0 when parsing stopped");
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int separator = bytes.indexOf('\0');
     const QString output = fuzz::inputText(bytes);
     const QString errorOutput = separator < 0 ? QString() : fuzz::inputText(bytes.mid(separator + 1));
-    const DfuListParse parse = parseDfuList(output, errorOutput);
+    const DfuDeviceList parse = parseDfuList(output, errorOutput);
     checkSerials(output, parse.serials);
     checkInaccessible(errorOutput, parse);
     checkUnidentified(output, parse);

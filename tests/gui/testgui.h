@@ -25,6 +25,7 @@ private slots:
     void progressBarTimings();
     void progressBarRunEndsByItself();
     void progressBarRestartsFromMinimum();
+    void installButton_data();
     void installButton();
     void circleGeometry_data();
     void circleGeometry();

@@ -1,7 +1,6 @@
 #include "testgui.h"
 
-#include "app/workfilesetup.h"
-
+#include "base/startupfailure.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
@@ -100,20 +99,40 @@ void TestGui::progressBarRestartsFromMinimum()
     QCOMPARE(bar.timer()->interval(), 1000);
 }
 
+void TestGui::installButton_data()
+{
+    QTest::addColumn<bool>("disable");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::addRow("as built") << false << 1 << QStringList{"Install clicked"};
+    QTest::addRow("disabled") << true << 0 << QStringList();
+}
+
+// A click is logged with the line the log readers look for, once; a disabled button takes
+// none. The window may scale the button down, but never below a height a finger can hit.
+// The object name is what the button is found by.
 void TestGui::installButton()
 {
+    QFETCH(bool, disable);
+    QFETCH(int, clicks);
+    QFETCH(QStringList, lines);
+
     QWidget parent;
     auto *button = new InstallButton(&parent);
-    QCOMPARE(button->objectName(), QStringLiteral("GUI_8"));
-    QCOMPARE(button->minimumHeight(), 30);
-    QVERIFY(!button->isFlat());
-    QVERIFY(button->isEnabled());
+    QCOMPARE(parent.findChild<QPushButton *>(QStringLiteral("GUI_8")), button);
+    if (disable)
+        button->setEnabled(false);
 
     MessageCapture capture;
     QSignalSpy clicked(button, &QPushButton::clicked);
+    QVERIFY(clicked.isValid());
     button->click();
-    QCOMPARE(clicked.count(), 1);
-    QCOMPARE(capture.texts(QtInfoMsg), QStringList{"Install clicked"});
+    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(capture.texts(QtInfoMsg), lines);
+
+    button->setGeometry(0, 0, 250, 10);
+    QCOMPARE(button->height(), 30);
 }
 
 void TestGui::circleGeometry_data()

@@ -2,7 +2,7 @@
 // emulated bootloader through the carried dfu-util.
 #include "testrealdevice.h"
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/otpinfo.h"
 #include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"

@@ -1,7 +1,7 @@
 // The carried dfu-util run directly with the tool's command lines and some it must not use.
 #include "testrealdevice.h"
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "realdevicefixtures.h"
 
 #include <QtTest>

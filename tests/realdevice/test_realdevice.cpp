@@ -1,6 +1,6 @@
 #include "testrealdevice.h"
 
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "dfu/dfucommand.h"
 #include "realdevicefixtures.h"
 

@@ -1,4 +1,4 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/otpinfo.h"
 #include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"

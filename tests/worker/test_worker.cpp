@@ -1,4 +1,4 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 #include "device/deviceinfo.h"
 #include "device/otpinfo.h"
 #include "device/producttypes.h"
@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -113,12 +114,11 @@ private:
 // A worker over the simulated device with short pauses, and a record of its signals.
 struct Worker
 {
-    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20)
-        : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw))),
+    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = 30000)
+        : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), scanPauseMs,
+                      pollPauseMs, firstWaitMs)),
           recorder(sm.get())
     {
-        sm->scanPauseMs = scanPauseMs;
-        sm->pollPauseMs = pollPauseMs;
     }
 
     // A worker that ignores the stop request fails the test instead of hanging it.
@@ -226,20 +226,30 @@ void TestWorker::readDeviceInfo_data()
     QTest::addColumn<QString>("revision");
     // What the OTP decoder itself reports, before the worker's lines.
     QTest::addColumn<QStringList>("decoderLines");
+    // The OTP record as the worker's lines name it: its marker, its product.
+    QTest::addColumn<QString>("otpMarker");
+    QTest::addColumn<QString>("otpProduct");
 
     const QStringList none;
-    QTest::addRow("old firmware") << "old_firmware" << true << 140 << false << true << "D2" << none;
-    QTest::addRow("carried firmware") << "current_firmware" << true << 140 << false << true << "D3" << none;
-    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none;
+    const QString rexa = QStringLiteral("ProductInfo: QUIL (140)");
+    QTest::addRow("old firmware") << "old_firmware" << true << 140 << false << true << "D2" << none << "valid" << rexa;
+    QTest::addRow("carried firmware") << "current_firmware" << true << 140 << false << true << "D3" << none << "valid"
+                                      << rexa;
+    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none
+                                   << "valid" << "ProductInfo: TORV (30)";
     QTest::addRow("unlisted OTP type")
         << "unknown_type" << true << 0 << false << false << ""
-        << QStringList{"Unknown device type according to OTP info,  \"ProductInfo: unknown (254) [07 ff ff ff]\""};
-    QTest::addRow("firmware of another type") << "type_mismatch" << true << 140 << false << false << "" << none;
-    QTest::addRow("erased flash") << "erased_flash" << true << 140 << false << false << "" << none;
-    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none;
-    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none;
+        << QStringList{"Unknown device type according to OTP info,  \"ProductInfo: unknown (254) [07 ff ff ff]\""}
+        << "invalid" << "ProductInfo: invalid (0)";
+    QTest::addRow("firmware of another type") << "type_mismatch" << true << 140 << false << false << "" << none
+                                              << "valid" << rexa;
+    QTest::addRow("erased flash") << "erased_flash" << true << 140 << false << false << "" << none << "valid" << rexa;
+    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none
+                               << "invalid" << "ProductInfo: invalid (0)";
+    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none << "" << "";
 }
 
+// The worker's own lines are spelled out here; the firmware block's text is the decoder's.
 void TestWorker::readDeviceInfo()
 {
     QFETCH(QString, config);
@@ -249,6 +259,8 @@ void TestWorker::readDeviceInfo()
     QFETCH(bool, fwValid);
     QFETCH(QString, revision);
     QFETCH(QStringList, decoderLines);
+    QFETCH(QString, otpMarker);
+    QFETCH(QString, otpProduct);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
@@ -274,16 +286,17 @@ void TestWorker::readDeviceInfo()
     QStringList expected = decoderLines;
     if (blank)
         expected << otpOutput + QStringLiteral(" OTP is blank.\n");
-    expected << debugQuoted(otpInfoText(r.otp));
+    expected << QStringLiteral("\"OTP info:\\nMarker %1\\nProduct: %2\\n\"")
+                    .arg(otpMarker, otpProduct);
     if (fwValid) {
         QCOMPARE(res.output, otpOutput);
-        expected << deviceInfoText(r) << fwInfoText(deviceFw);
+        expected << QStringLiteral("DeviceInfo:\n\tDevice type:\t%1\n\tFW_revision:\t%2\n")
+                        .arg(deviceType)
+                        .arg(revision)
+                 << fwInfoText(deviceFw);
     } else {
-        const QString mismatch = otpOutput
-                                 + QStringLiteral("FW assumed invalid because of product type mismatch."
-                                                  "\nOTP contains")
-                                 + productInfoText(r.otp.product)
-                                 + QStringLiteral("\nwhereas FW contains\n") + fwInfoText(deviceFw);
+        const QString mismatch = otpOutput + "FW assumed invalid because of product type mismatch.\nOTP contains"
+                                 + otpProduct + "\nwhereas FW contains\n" + fwInfoText(deviceFw);
         QCOMPARE(res.output, mismatch);
         expected << mismatch;
     }
@@ -398,24 +411,38 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QStringList>("waitStart");
+    QTest::addColumn<int>("scanPauseMs");
+    QTest::addColumn<int>("pollPauseMs");
 
-    QTest::addRow("access granted") << "no_access" << "DevNotAccessible";
-    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevConn";
+    // The wait's own cadence is short; a pause at the other one, far beyond the test's
+    // patience, fails the test if the wait or the new cycle still used it.
+    QTest::addRow("access granted") << "no_access" << "DevNotAccessible" << QStringList() << 20 << 10 * patienceMs;
+    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevConn" << QStringList() << 20
+                                             << 10 * patienceMs;
+    QTest::addRow("unreadable device replaced") << "otp_read_fails" << "A7_entered"
+                                                << QStringList{QStringLiteral("scanning")} << 10 * patienceMs << 20;
 }
 
-// The unusable-device wait lists at the scan cadence, not the poll one, and the listing
-// that shows the change is the one the new cycle reads the device from: no further pause
-// and listing. A listing held in the wrapper while the device changes is that listing.
+// The unusable-device wait lists at the scan cadence, the wait for an unreadable device to
+// go at the poll one, and the listing that shows the change is the one the new cycle reads
+// the device from: no further pause and listing. A listing held in the wrapper while the
+// device changes is that listing.
 void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
 {
     QFETCH(QString, config);
     QFETCH(QString, outcome);
+    QFETCH(QStringList, waitStart);
+    QFETCH(int, scanPauseMs);
+    QFETCH(int, pollPauseMs);
 
     SimulatorSession simulator;
     QVERIFY(simulator.prepare(config));
     CommandWrapper listings;
-    // A poll pause far beyond the test's patience fails the test if the wait still used it.
-    Worker w(20, 10 * patienceMs);
+    Worker w(scanPauseMs, pollPauseMs);
+    std::atomic<int> listingsAtRead{-1};
+    connect(w.sm.get(), &SM_A::sig_readingInfo, w.sm.get(), [&] { listingsAtRead = listings.count(); },
+            Qt::DirectConnection);
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(outcome), 1, patienceMs);
 
@@ -426,13 +453,14 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
     const int listingsOfChange = listings.count();
     listings.release();
 
-    // Once connected it sits in the long poll pause, so nothing follows A4.
-    QTRY_COMPARE_WITH_TIMEOUT(w.count("A4_entered"), 1, patienceMs);
-    QCOMPARE(w.after(outcome.toLatin1().constData()),
-             QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
-                          QStringLiteral("scanning"), QStringLiteral("readingInfo"), cycleStart[2],
-                          QStringLiteral("DevConn"), QStringLiteral("A4_entered")}));
-    QCOMPARE(listings.count(), listingsOfChange);
+    QTRY_VERIFY_WITH_TIMEOUT(w.count("A4_entered") >= 1, patienceMs);
+    const QStringList readAfterChange = waitStart
+                                        + QStringList({cycleStart[0], cycleStart[1], cycleStart[2],
+                                                       QStringLiteral("A2_entered"), QStringLiteral("scanning"),
+                                                       QStringLiteral("readingInfo"), cycleStart[2],
+                                                       QStringLiteral("DevConn"), QStringLiteral("A4_entered")});
+    QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, readAfterChange.size()), readAfterChange);
+    QCOMPARE(listingsAtRead.load(), listingsOfChange);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
 }
 
@@ -533,8 +561,7 @@ void TestWorker::hangingListingIsEnded()
     CommandWrapper listings;
     QVERIFY(listings.hangOnce());
     MessageCapture log;
-    Worker w;
-    w.sm->firstWaitMs = 3000;
+    Worker w(20, 20, 3000);
     w.sm->start();
 
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);

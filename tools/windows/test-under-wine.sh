@@ -23,7 +23,12 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # The test programs of the Windows build, as CMake lists them.
-mapfile -t test_programs <"$build/tests/windows-test-programs.txt"
+programs_list="$build/tests/windows-test-programs.txt"
+if [ ! -s "$programs_list" ]; then
+    echo "No list of test programs: $programs_list (configure the Windows build first)" >&2
+    exit 1
+fi
+mapfile -t test_programs <"$programs_list"
 window_title="Kelvora Firmware Upgrade Tool"
 failed=()
 
@@ -89,6 +94,12 @@ check() {
     fi
 }
 
+# A file that is missing or cannot be read holds nothing anyone can vouch for.
+not_in_file() {
+    [ -f "$2" ] && [ -r "$2" ] || { echo "no such file: $2"; return 1; }
+    ! grep -q -a -- "$1" "$2"
+}
+
 log_has() {
     grep -qxF -- "$1" "$startup_log"
 }
@@ -150,7 +161,7 @@ check_startup() {
     # The shipped program carries the dfu-util.exe linked against libusb, whose Windows
     # backend names UsbDk, never the test build's, which names the emulator.
     check "the carried dfu-util.exe is linked against libusb" grep -q -a "UsbDk backend" "$work/dfu-util.exe"
-    check "the carried dfu-util.exe is not the emulator's" bash -c "! grep -q -a stm32-dfu-emulator '$work/dfu-util.exe'"
+    check "the carried dfu-util.exe is not the emulator's" not_in_file stm32-dfu-emulator "$work/dfu-util.exe"
     if [ -n "$window" ]; then
         mkdir -p "$screenshots"
         check "screenshot taken" import -window "$window" "$screenshots/windows-real-device-no-device.png"

@@ -1,4 +1,4 @@
-#include "app/ansipath.h"
+#include "base/ansipath.h"
 
 #include <QDir>
 

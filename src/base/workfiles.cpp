@@ -1,6 +1,6 @@
-#include "app/workfiles.h"
+#include "base/workfiles.h"
 
-#include "app/ansipath.h"
+#include "base/ansipath.h"
 
 #include <QDebug>
 #include <QDir>
