@@ -8,6 +8,9 @@
 #   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
 #                                      the folder it runs from (the first run builds Qt: ~40 min)
 #   tools/dev.sh test-windows          that, then its tests and a start-up check under Wine
+#   tools/dev.sh release               build only what ships: the .deb, the zip and the installer
+#   tools/dev.sh reproduce             build the .deb, the zip and the installer twice, from two
+#                                      fresh clones, and fail unless they are bit-identical
 # JOBS sets how many compile jobs run at once (the number of cores by default).
 set -euo pipefail
 
@@ -15,6 +18,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export JOBS=$jobs
+# Every time stamp in what the build ships (see CMakeLists.txt); the zip needs it here too.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
 
 packages=(
     cmake g++ make pkg-config
@@ -23,6 +29,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick
     dpkg-dev file lintian appstream man-db
 )
+reproduce_packages=(git faketime diffoscope-minimal)
 
 windows_build="$root/build-windows"
 windows_packages=(
@@ -107,7 +114,17 @@ find_windows_deps() {
     windows_deps=$(cat "$windows_build/deps.path")
 }
 
+# The Debian package, from the files it holds only.
+build_deb() {
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+    cmake --build "$build" -j "$jobs" --target kelvora-upgrade-tool linux_compressed_docs
+    (cd "$build" && cpack -G DEB)
+}
+
+# Targets to build in build-windows/ (all of them by default, with the test programs).
 build_windows() {
+    local target_options=() target
+    for target in "$@"; do target_options+=(--target "$target"); done
     find_windows_deps
     local deps=$windows_deps
     # The generators of the carried files run on this machine: a native build makes them.
@@ -120,14 +137,26 @@ build_windows() {
         -DUPGRADE_HOST_TOOLS="$build/windows-host-tools.cmake" \
         -DDFU_UTIL_PROGRAM="$deps/dfu-util/bin/dfu-util.exe" \
         -DUPGRADE_SIMULATOR_DIR:STRING=simulator
-    cmake --build "$windows_build" -j "$jobs"
+    cmake --build "$windows_build" -j "$jobs" "${target_options[@]}"
 
     local folder="$windows_build/kelvora-upgrade-tool"
     rm -rf "$folder" "$folder.zip"
     cmake --install "$windows_build" --prefix "$folder" >/dev/null
-    (cd "$windows_build" && zip -qr kelvora-upgrade-tool.zip kelvora-upgrade-tool)
+    zip_run_folder
     (cd "$windows_build" && cpack -G NSIS >/dev/null)
     echo "Windows program: $folder (zipped: $folder.zip; installer: $windows_build/kelvora-upgrade-tool-setup.exe)"
+}
+
+# The same zip from the same files, whoever builds it when: modes independent of the umask,
+# every time the build's time stamp (zip stores local times, hence UTC), members in one
+# order, and no extra fields with owners or further times.
+zip_run_folder() {
+    (
+        cd "$windows_build"
+        chmod -R u=rwX,go=rX kelvora-upgrade-tool
+        find kelvora-upgrade-tool -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+        find kelvora-upgrade-tool | LC_ALL=C sort | TZ=UTC zip -q -X -@ kelvora-upgrade-tool.zip
+    )
 }
 
 test_windows() {
@@ -159,8 +188,12 @@ test-quick)
     ;;
 package)
     install_missing_packages
-    configure_and_build "$build"
-    (cd "$build" && cpack -G DEB)
+    build_deb
+    ;;
+release)
+    install_missing_packages "${windows_packages[@]}"
+    build_deb
+    build_windows kelvora-upgrade-tool
     ;;
 windows)
     install_missing_packages "${windows_packages[@]}"
@@ -170,8 +203,12 @@ test-windows)
     install_missing_packages "${windows_packages[@]}"
     test_windows
     ;;
+reproduce)
+    install_missing_packages "${windows_packages[@]}" "${reproduce_packages[@]}"
+    "$root/tools/reproduce.sh"
+    ;;
 *)
-    echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows" >&2
+    echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows | release | reproduce" >&2
     exit 64
     ;;
 esac
