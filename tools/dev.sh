@@ -116,7 +116,8 @@ find_windows_deps() {
 
 # The Debian package, from the files it holds only.
 build_deb() {
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+    # cpack would otherwise build every target, the tests too, before it installs.
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
     cmake --build "$build" -j "$jobs" --target kelvora-upgrade-tool linux_compressed_docs
     (cd "$build" && cpack -G DEB)
 }
