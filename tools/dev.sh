@@ -13,6 +13,8 @@
 #                                      fresh clones, and fail unless they are bit-identical
 # JOBS sets how many compile jobs run at once (the number of cores by default).
 set -euo pipefail
+# What it installs and packs gets the same modes whatever the caller's umask.
+umask 022
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
@@ -114,12 +116,16 @@ find_windows_deps() {
     windows_deps=$(cat "$windows_build/deps.path")
 }
 
-# The Debian package, from the files it holds only.
+# The Debian package, from the files it holds only, in a build of its own: the program of
+# build/ names the source tree's simulator folder, which would make the package depend on
+# where the source lies.
+release_build="$root/build-release"
 build_deb() {
     # cpack would otherwise build every target, the tests too, before it installs.
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-    cmake --build "$build" -j "$jobs" --target kelvora-upgrade-tool linux_compressed_docs
-    (cd "$build" && cpack -G DEB)
+    cmake -S "$root" -B "$release_build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+        -DUPGRADE_SIMULATOR_DIR:STRING=/usr/share/kelvora-upgrade-tool
+    cmake --build "$release_build" -j "$jobs" --target kelvora-upgrade-tool linux_compressed_docs
+    (cd "$release_build" && cpack -G DEB)
 }
 
 # Targets to build in build-windows/ (all of them by default, with the test programs).

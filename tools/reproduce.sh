@@ -12,7 +12,7 @@ commit=$(git -C "$root" rev-parse HEAD)
 # The compiler cache would hand the second build the first one's objects and hide what differs.
 export CCACHE_DISABLE=1
 outputs=(
-    build/kelvora-upgrade-tool_*.deb
+    build-release/kelvora-upgrade-tool_*.deb
     build-windows/kelvora-upgrade-tool.zip
     build-windows/kelvora-upgrade-tool-setup.exe
 )
