@@ -151,7 +151,9 @@ function(spdx_write_document root names_prefix destination name epoch)
     list(JOIN packages ",\n" packages)
     list(JOIN file_entries ",\n" file_entries)
     list(JOIN relationships ",\n" relationships)
-    file(WRITE "${root}/${document_path}"
+    # Written aside and copied in, for the same mode whatever the umask.
+    set(staging "${root}/.spdx-staging")
+    file(WRITE "${staging}/${name}.spdx.json"
          "{\n${header},\n"
          "  \"creationInfo\": {\n"
          "    \"created\": \"${created}\",\n"
@@ -164,4 +166,7 @@ function(spdx_write_document root names_prefix destination name epoch)
          "  \"packages\": [\n${packages}\n  ],\n"
          "  \"files\": [\n${file_entries}\n  ],\n"
          "  \"relationships\": [\n${relationships}\n  ]\n}\n")
+    file(COPY "${staging}/${name}.spdx.json" DESTINATION "${root}/${destination}"
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    file(REMOVE_RECURSE "${staging}")
 endfunction()
