@@ -128,7 +128,9 @@ build_deb() {
     (cd "$release_build" && cpack -G DEB)
 }
 
-# Targets to build in build-windows/ (all of them by default, with the test programs).
+# Targets to build in build-windows/ (all of them by default, with the test programs);
+# windows_output names another build folder.
+windows_output=$windows_build
 build_windows() {
     local target_options=() target
     for target in "$@"; do target_options+=(--target "$target"); done
@@ -138,20 +140,20 @@ build_windows() {
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" -j "$jobs" --target firmware-image-generator background-image-generator \
         windows-icon-generator firmware-identity
-    cmake -S "$root" -B "$windows_build" -DCMAKE_BUILD_TYPE=Release \
+    cmake -S "$root" -B "$windows_output" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-toolchain.cmake" \
         -DUPGRADE_WINDOWS_DEPS="$deps" \
         -DUPGRADE_HOST_TOOLS="$build/windows-host-tools.cmake" \
         -DDFU_UTIL_PROGRAM="$deps/dfu-util/bin/dfu-util.exe" \
         -DUPGRADE_SIMULATOR_DIR:STRING=simulator
-    cmake --build "$windows_build" -j "$jobs" "${target_options[@]}"
+    cmake --build "$windows_output" -j "$jobs" "${target_options[@]}"
 
-    local folder="$windows_build/kelvora-upgrade-tool"
+    local folder="$windows_output/kelvora-upgrade-tool"
     rm -rf "$folder" "$folder.zip"
-    cmake --install "$windows_build" --prefix "$folder" >/dev/null
+    cmake --install "$windows_output" --prefix "$folder" >/dev/null
     zip_run_folder
-    (cd "$windows_build" && cpack -G NSIS >/dev/null)
-    echo "Windows program: $folder (zipped: $folder.zip; installer: $windows_build/kelvora-upgrade-tool-setup.exe)"
+    (cd "$windows_output" && cpack -G NSIS >/dev/null)
+    echo "Windows program: $folder (zipped: $folder.zip; installer: $windows_output/kelvora-upgrade-tool-setup.exe)"
 }
 
 # The same zip from the same files, whoever builds it when: modes independent of the umask,
@@ -159,20 +161,36 @@ build_windows() {
 # order, and no extra fields with owners or further times.
 zip_run_folder() {
     (
-        cd "$windows_build"
+        cd "$windows_output"
         chmod -R u=rwX,go=rX kelvora-upgrade-tool
         find kelvora-upgrade-tool -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
         find kelvora-upgrade-tool | LC_ALL=C sort | TZ=UTC zip -q -X -@ kelvora-upgrade-tool.zip
     )
 }
 
+# The signing, with a throwaway identity: a second build folder signed by it, checked
+# against the unsigned build of build-windows/.
+test_signing() {
+    local signed="$windows_build-signed"
+    local identity="$signed-identity"
+    "$root/tools/windows/make-test-identity.sh" "$identity"
+    (
+        export KELVORA_SIGN_PKCS12="$identity/signing.p12" KELVORA_SIGN_PASSWORD_FILE="$identity/password"
+        windows_output=$signed
+        build_windows kelvora-upgrade-tool
+    )
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$root/tools/windows/test-signing.sh" "$windows_build" "$signed" "$identity/ca.pem"
+}
+
 test_windows() {
     build_windows
     # The end-to-end tests drive the Windows program from the build machine.
-    cmake --build "$build" -j "$jobs" --target test_e2e_windows
+    cmake --build "$build" -j "$jobs" --target test_e2e_windows spdx-check
     xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
         "$root/tools/windows/test-under-wine.sh" "$windows_build" "$windows_deps" \
-        "$build/tests/e2e/screenshots" "$build/tests/e2e/test_e2e_windows"
+        "$build/tests/e2e/screenshots" "$build/tests/e2e/test_e2e_windows" "$build/tests/packaging/spdx-check"
+    test_signing
 }
 
 case "${1:-}" in

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Checks the build signed with a throwaway identity (tools/dev.sh test-windows makes both):
+# osslsigncode verifies the program, the dfu-util.exe it carries and the installer against
+# the throwaway CA; each, its signature removed, equals the unsigned build's; the signed
+# installer installs under Wine and the installed program starts.
+#   tools/windows/test-signing.sh UNSIGNED_BUILD SIGNED_BUILD CA_FILE
+# No set -e: every check runs, and the failures are reported together.
+set -uo pipefail
+
+unsigned=$1
+signed=$2
+ca=$3
+work="$signed/signing-check"
+export WINEPREFIX="$unsigned/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+failed=()
+
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "PASS: $what"
+    else
+        echo "FAIL: $what"
+        failed+=("$what")
+    fi
+}
+
+verifies() {
+    osslsigncode verify -CAfile "$ca" -in "$1" >"$work/verify.log" 2>&1 || { cat "$work/verify.log"; return 1; }
+}
+
+# The signature removed, what is left equals the unsigned file but for what signing must
+# change: the PE header's checksum (osslsigncode sets it, MinGW's linker leaves it zero) and
+# the zero bytes that align the file's end for the signature.
+equals_unsigned() {
+    local original=$2 stripped="$work/$(basename "$1").unsigned"
+    osslsigncode remove-signature -in "$1" -out "$stripped" >/dev/null 2>&1 || return 1
+    local size
+    size=$(stat -c %s "$original")
+    [ -z "$(tail -c +$((size + 1)) "$stripped" | tr -d '\0')" ] || { echo "more than padding was left"; return 1; }
+    truncate -s "$size" "$stripped"
+    local copy="$work/$(basename "$1").original"
+    cp "$original" "$copy"
+    local header checksum
+    header=$(od -An -tu4 -j 60 -N 4 "$original" | tr -d ' ')
+    checksum=$((header + 24 + 64))
+    for file in "$stripped" "$copy"; do
+        dd if=/dev/zero of="$file" bs=1 seek="$checksum" count=4 conv=notrunc status=none
+    done
+    cmp "$stripped" "$copy"
+}
+
+starts() {
+    local installed=$1
+    (cd "$installed" && wine cmd /c 'kelvora-upgrade-tool.exe --no-such-option 2>..\signed-start.log') >/dev/null 2>&1
+    local code=$?
+    [ "$code" -eq 1 ] || { echo "exit code $code"; return 1; }
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+program="$signed/kelvora-upgrade-tool/kelvora-upgrade-tool.exe"
+installer="$signed/kelvora-upgrade-tool-setup.exe"
+# The dfu-util.exe the signed program carries, as it went into its resources.
+cp "$signed/src/resources/upgrade_dfu_util/dfu-util.exe" "$work/dfu-util.exe"
+
+check "the program's signature verifies" verifies "$program"
+check "the carried dfu-util.exe's signature verifies" verifies "$work/dfu-util.exe"
+check "the installer's signature verifies" verifies "$installer"
+check "the program without its signature equals the unsigned program" \
+    equals_unsigned "$program" "$unsigned/kelvora-upgrade-tool/kelvora-upgrade-tool.exe"
+check "the carried dfu-util.exe without its signature equals the unsigned one" \
+    equals_unsigned "$work/dfu-util.exe" "$unsigned/src/resources/upgrade_dfu_util/dfu-util.exe"
+
+installed="$WINEPREFIX/drive_c/Program Files/Kelvora Firmware Upgrade Tool"
+wine "$installer" /S >/dev/null 2>&1
+wineserver --wait
+check "the signed installer installs the signed program" cmp -s "$installed/kelvora-upgrade-tool.exe" "$program"
+check "the installed signed program starts" starts "$installed"
+wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
+wineserver --wait
+check "the uninstaller removes the program" test ! -e "$installed"
+
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'Signing tests FAILED:\n'
+    printf '  %s\n' "${failed[@]}"
+    exit 1
+fi
+echo "Signing tests passed"
