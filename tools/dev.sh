@@ -4,7 +4,7 @@
 #   tools/dev.sh test-quick            build and run the unit tests only (in-process, seconds)
 #   tools/dev.sh test                  build everything and run the whole test suite: the Linux
 #                                      tests, then the Windows tests (test-windows below)
-#   tools/dev.sh package               build the Debian package build/kelvora-upgrade-tool_*.deb
+#   tools/dev.sh package               build the Debian package build-release/kelvora-upgrade-tool_*.deb
 #   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
 #                                      the folder it runs from (the first run builds Qt: ~40 min)
 #   tools/dev.sh test-windows          that, then its tests and a start-up check under Wine
