@@ -29,25 +29,11 @@ verifies() {
     osslsigncode verify -CAfile "$ca" -in "$1" >"$work/verify.log" 2>&1 || { cat "$work/verify.log"; return 1; }
 }
 
-# The signature removed, what is left equals the unsigned file but for what signing must
-# change: the PE header's checksum (osslsigncode sets it, MinGW's linker leaves it zero) and
-# the zero bytes that align the file's end for the signature.
+# The signature removed, what is left equals the unsigned file (whose checksum and length
+# the build already made what signing makes them).
 equals_unsigned() {
-    local original=$2 stripped="$work/$(basename "$1").unsigned"
-    osslsigncode remove-signature -in "$1" -out "$stripped" >/dev/null 2>&1 || return 1
-    local size
-    size=$(stat -c %s "$original")
-    [ -z "$(tail -c +$((size + 1)) "$stripped" | tr -d '\0')" ] || { echo "more than padding was left"; return 1; }
-    truncate -s "$size" "$stripped"
-    local copy="$work/$(basename "$1").original"
-    cp "$original" "$copy"
-    local header checksum
-    header=$(od -An -tu4 -j 60 -N 4 "$original" | tr -d ' ')
-    checksum=$((header + 24 + 64))
-    for file in "$stripped" "$copy"; do
-        dd if=/dev/zero of="$file" bs=1 seek="$checksum" count=4 conv=notrunc status=none
-    done
-    cmp "$stripped" "$copy"
+    local stripped="$work/$(basename "$1").unsigned"
+    osslsigncode remove-signature -in "$1" -out "$stripped" >/dev/null 2>&1 && cmp "$stripped" "$2"
 }
 
 starts() {
