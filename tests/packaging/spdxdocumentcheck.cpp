@@ -93,13 +93,13 @@ QStringList spdxDocumentProblems(const QString &documentPath, const QString &roo
         problems << QStringLiteral("spdxVersion is not SPDX-2.3");
     problems << packageProblems(spdx.value(QStringLiteral("packages")).toArray());
 
-    const QDir rootDir(root);
+    const QDir rootDir(QFileInfo(root).absoluteFilePath());
     QSet<QString> listed;
     problems << fileProblems(spdx.value(QStringLiteral("files")).toArray(), rootDir, listed);
 
     const QString self = rootDir.relativeFilePath(QFileInfo(documentPath).absoluteFilePath());
     QStringList unlisted;
-    QDirIterator shipped(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator shipped(rootDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (shipped.hasNext()) {
         const QString relative = rootDir.relativeFilePath(shipped.next());
         if (relative != self && !listed.contains(relative))
