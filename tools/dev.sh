@@ -8,6 +8,7 @@
 #   tools/dev.sh windows               cross-build the Windows program into build-windows/ and zip
 #                                      the folder it runs from (the first run builds Qt: ~40 min)
 #   tools/dev.sh test-windows          that, then its tests and a start-up check under Wine
+#   tools/dev.sh test-signing          only the signing test of test-windows (after a windows build)
 #   tools/dev.sh release               build only what ships: the .deb, the zip and the installer
 #   tools/dev.sh reproduce             build the .deb, the zip and the installer twice, from two
 #                                      fresh clones, and fail unless they are bit-identical
@@ -216,6 +217,10 @@ package)
     install_missing_packages
     build_deb
     ;;
+test-signing)
+    install_missing_packages "${windows_packages[@]}"
+    test_signing
+    ;;
 release)
     install_missing_packages "${windows_packages[@]}"
     build_deb
@@ -234,7 +239,7 @@ reproduce)
     "$root/tools/reproduce.sh"
     ;;
 *)
-    echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows | release | reproduce" >&2
+    echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows | test-signing | release | reproduce" >&2
     exit 64
     ;;
 esac
