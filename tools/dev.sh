@@ -235,8 +235,9 @@ test-windows)
     test_windows
     ;;
 reproduce)
+    shift
     install_missing_packages "${windows_packages[@]}" "${reproduce_packages[@]}"
-    "$root/tools/reproduce.sh"
+    "$root/tools/reproduce.sh" "$@"
     ;;
 *)
     echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows | test-signing | release | reproduce" >&2

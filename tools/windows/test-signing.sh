@@ -61,7 +61,10 @@ check "the carried dfu-util.exe without its signature equals the unsigned one" \
 installed="$WINEPREFIX/drive_c/Program Files/Kelvora Firmware Upgrade Tool"
 wine "$installer" /S >/dev/null 2>&1
 wineserver --wait
-check "the signed installer installs the signed program" cmp -s "$installed/kelvora-upgrade-tool.exe" "$program"
+# cpack installs and signs the program once more for the installer: another signing time.
+check "the signed installer installs a signed program" verifies "$installed/kelvora-upgrade-tool.exe"
+check "the installed program without its signature equals the unsigned program" \
+    equals_unsigned "$installed/kelvora-upgrade-tool.exe" "$unsigned/kelvora-upgrade-tool/kelvora-upgrade-tool.exe"
 check "the installed signed program starts" starts "$installed"
 wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
 wineserver --wait
