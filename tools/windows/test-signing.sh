@@ -36,11 +36,23 @@ equals_unsigned() {
     osslsigncode remove-signature -in "$1" -out "$stripped" >/dev/null 2>&1 && cmp "$stripped" "$2"
 }
 
+# Started in real-device mode with no device, the program writes its run-mode line; then it
+# is ended (a GUI program under Wine has a standard error only through cmd's redirection).
 starts() {
-    local installed=$1
-    (cd "$installed" && wine cmd /c 'kelvora-upgrade-tool.exe --no-such-option 2>..\signed-start.log') >/dev/null 2>&1
-    local code=$?
-    [ "$code" -eq 1 ] || { echo "exit code $code"; return 1; }
+    local log="$work/signed-start.log"
+    rm -f "$log"
+    (cd "$1" && WINEQT_FORCE_STDERR_LOGGING=1 wine cmd /c "kelvora-upgrade-tool.exe 2>$(winepath -w "$log")") >/dev/null 2>&1 &
+    local started=1 tries
+    for tries in $(seq 1 60); do
+        if grep -q "Will use real device" "$log" 2>/dev/null; then
+            started=0
+            break
+        fi
+        sleep 1
+    done
+    wine taskkill /f /im kelvora-upgrade-tool.exe >/dev/null 2>&1
+    wait
+    return "$started"
 }
 
 rm -rf "$work"
