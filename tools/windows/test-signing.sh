@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the build signed with a throwaway identity (tools/dev.sh test-windows makes both):
 # osslsigncode verifies the program, the dfu-util.exe it carries and the installer against
-# the throwaway CA; each, its signature removed, equals the unsigned build's; the signed
-# installer installs under Wine and the installed program starts.
+# the throwaway CA; the dfu-util.exe, its signature removed, equals the unsigned build's; the
+# signed installer installs under Wine a signed program, equal to the zip's but for the
+# signature, which starts.
 #   tools/windows/test-signing.sh UNSIGNED_BUILD SIGNED_BUILD CA_FILE
 # No set -e: every check runs, and the failures are reported together.
 set -uo pipefail
@@ -65,8 +66,6 @@ cp "$signed/src/resources/upgrade_dfu_util/dfu-util.exe" "$work/dfu-util.exe"
 check "the program's signature verifies" verifies "$program"
 check "the carried dfu-util.exe's signature verifies" verifies "$work/dfu-util.exe"
 check "the installer's signature verifies" verifies "$installer"
-check "the program without its signature equals the unsigned program" \
-    equals_unsigned "$program" "$unsigned/kelvora-upgrade-tool/kelvora-upgrade-tool.exe"
 check "the carried dfu-util.exe without its signature equals the unsigned one" \
     equals_unsigned "$work/dfu-util.exe" "$unsigned/src/resources/upgrade_dfu_util/dfu-util.exe"
 
@@ -75,8 +74,11 @@ wine "$installer" /S >/dev/null 2>&1
 wineserver --wait
 # cpack installs and signs the program once more for the installer: another signing time.
 check "the signed installer installs a signed program" verifies "$installed/kelvora-upgrade-tool.exe"
-check "the installed program without its signature equals the unsigned program" \
-    equals_unsigned "$installed/kelvora-upgrade-tool.exe" "$unsigned/kelvora-upgrade-tool/kelvora-upgrade-tool.exe"
+# The program carries the signed dfu-util.exe, so it cannot equal the unsigned program; its
+# signatures removed, the zip's and the installer's copies (signed at different times) are equal.
+osslsigncode remove-signature -in "$program" -out "$work/zipped-program.exe" >/dev/null 2>&1
+check "the installed program without its signature equals the zip's without its signature" \
+    equals_unsigned "$installed/kelvora-upgrade-tool.exe" "$work/zipped-program.exe"
 check "the installed signed program starts" starts "$installed"
 wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
 wineserver --wait
