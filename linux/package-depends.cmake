@@ -1,10 +1,14 @@
-# Run by cpack before it packs: the package's Depends, from dpkg-shlibdeps over the program
-# and the dfu-util it carries. CPack's own dpkg-shlibdeps run reads only the files that are
-# installed as such, and dfu-util travels inside the program; without its libusb it cannot
-# start, and the tool never works. One run over both lists each library once.
+# Run by cpack before it packs: the archive members' times, and the package's Depends, from
+# dpkg-shlibdeps over the program and the dfu-util it carries. CPack's own dpkg-shlibdeps run
+# reads only the files that are installed as such, and dfu-util travels inside the program;
+# without its libusb it cannot start, and the tool never works. One run over both lists each
+# library once.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
     return()
 endif()
+
+# The archive members' times: the build's one time stamp, whoever runs cpack.
+set(ENV{SOURCE_DATE_EPOCH} ${CPACK_KELVORA_SOURCE_DATE_EPOCH})
 
 find_program(dpkg_shlibdeps dpkg-shlibdeps)
 if(NOT dpkg_shlibdeps)

@@ -75,3 +75,30 @@ install(FILES /usr/share/doc/${winpthread_package}/copyright DESTINATION license
 install(FILES /usr/share/common-licenses/GPL-2 /usr/share/common-licenses/GPL-3
               /usr/share/common-licenses/LGPL-2.1 /usr/share/common-licenses/Apache-2.0
         DESTINATION licenses/common-licenses)
+
+# The same parts as the list of what ships (spdx_install_document in CMakeLists.txt).
+spdx_component(program NAME kelvora-upgrade-tool VERSION ${PROJECT_VERSION}
+               SUPPLIER "Organization: Kelvora" LICENSE LicenseRef-proprietary)
+spdx_component(qt NAME "Qt (qtbase)" VERSION ${QT_SOURCE_VERSION} SOURCE qtbase-opensource-src
+               SUPPLIER "Organization: Debian" ORIGINATOR "Organization: The Qt Company"
+               LICENSE LGPL-3.0-only
+               FILES "^(Qt5[A-Za-z]+\\.dll|(platforms|styles|imageformats)/.*|licenses/qtbase-opensource-src/.*)$")
+spdx_component(dfu-util NAME dfu-util VERSION ${DFU_UTIL_SOURCE_VERSION} SOURCE dfu-util
+               SUPPLIER "Organization: Debian" ORIGINATOR "Organization: dfu-util developers"
+               LICENSE GPL-2.0-or-later FILES "^licenses/dfu-util/" INSIDE program)
+spdx_component(libusb NAME libusb VERSION ${LIBUSB_SOURCE_VERSION} SOURCE libusb-1.0
+               SUPPLIER "Organization: Debian" ORIGINATOR "Organization: libusb project"
+               LICENSE LGPL-2.1-or-later FILES "^licenses/libusb-1.0/" INSIDE dfu-util)
+spdx_component(fonts-inter NAME Inter VERSION ${FONTS_SOURCE_VERSION} SOURCE fonts-inter
+               SUPPLIER "Organization: Debian" ORIGINATOR "Person: Rasmus Andersson"
+               LICENSE OFL-1.1 FILES "^licenses/fonts-inter/" INSIDE program)
+spdx_component(gcc-runtime NAME "GCC runtime" VERSION ${GCC_RUNTIME_SOURCE_VERSION}
+               SOURCE ${GCC_RUNTIME_SOURCE_PACKAGE}
+               SUPPLIER "Organization: Debian" ORIGINATOR "Organization: Free Software Foundation"
+               LICENSE "GPL-3.0-or-later WITH GCC-exception-3.1"
+               FILES "^(libgcc_s_seh-1\\.dll|libstdc\\+\\+-6\\.dll|licenses/${GCC_RUNTIME_SOURCE_PACKAGE}/.*)$")
+spdx_component(mingw-w64 NAME "MinGW-w64 runtime" VERSION ${WINPTHREAD_SOURCE_VERSION}
+               SOURCE ${WINPTHREAD_SOURCE_PACKAGE}
+               SUPPLIER "Organization: Debian" ORIGINATOR "Organization: MinGW-w64 project"
+               LICENSE "MIT AND BSD-3-Clause"
+               FILES "^(libwinpthread-1\\.dll|licenses/${WINPTHREAD_SOURCE_PACKAGE}/.*)$")

@@ -1,8 +1,12 @@
 #include "programrun.h"
+#include "spdxdocumentcheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,6 +23,7 @@ const QString scriptPath = QStringLiteral("/usr/share/kelvora-upgrade-tool/dfu-u
 const QString metainfoPath = QStringLiteral("/usr/share/metainfo/com.kelvora.upgrade_tool.metainfo.xml");
 const QString desktopPath = QStringLiteral("/usr/share/applications/kelvora-upgrade-tool.desktop");
 const QString manualPath = QStringLiteral("/usr/share/man/man1/kelvora-upgrade-tool.1.gz");
+const QString spdxPath = QStringLiteral("/usr/share/doc/kelvora-upgrade-tool/kelvora-upgrade-tool.spdx.json");
 
 struct ToolResult
 {
@@ -58,6 +63,9 @@ private slots:
     void controlFields();
     void dependenciesComeFromTheProgram();
     void fileList();
+    void softwareBillOfMaterialsListsEveryFile();
+    void softwareBillOfMaterialsNamesTheCarriedParts_data();
+    void softwareBillOfMaterialsNamesTheCarriedParts();
     void maintainerScriptsReloadUdevRules_data();
     void maintainerScriptsReloadUdevRules();
     void lintianFindsNoErrorsOrWarnings();
@@ -186,6 +194,7 @@ void TestPackage::fileList()
         "-rw-r--r-- ./usr/share/doc/kelvora-upgrade-tool/copyright",
         "-rw-r--r-- ./usr/share/doc/kelvora-upgrade-tool/dfu-util/copyright",
         "-rw-r--r-- ./usr/share/doc/kelvora-upgrade-tool/fonts-inter/copyright",
+        "-rw-r--r-- ./usr/share/doc/kelvora-upgrade-tool/kelvora-upgrade-tool.spdx.json",
         "-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/kelvora-upgrade-tool.svg",
         "-rw-r--r-- ./usr/share/man/man1/kelvora-upgrade-tool.1.gz",
         "-rw-r--r-- ./usr/share/metainfo/com.kelvora.upgrade_tool.metainfo.xml",
@@ -193,6 +202,53 @@ void TestPackage::fileList()
         "-rwxr-xr-x ./usr/share/kelvora-upgrade-tool/dfu-util_simulator.sh",
     };
     QCOMPARE(files, expected);
+}
+
+void TestPackage::softwareBillOfMaterialsListsEveryFile()
+{
+    const QStringList problems = spdxDocumentProblems(inRoot(spdxPath), root);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestPackage::softwareBillOfMaterialsNamesTheCarriedParts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("licence");
+    QTest::addColumn<QString>("sourcePackage");
+
+    QTest::addRow("the program") << "kelvora-upgrade-tool" << "LicenseRef-proprietary" << "";
+    QTest::addRow("dfu-util") << "dfu-util" << "GPL-2.0-or-later" << "dfu-util";
+    QTest::addRow("Inter fonts") << "Inter" << "OFL-1.1" << "fonts-inter";
+}
+
+void TestPackage::softwareBillOfMaterialsNamesTheCarriedParts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, licence);
+    QFETCH(QString, sourcePackage);
+
+    QFile file(inRoot(spdxPath));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray packages = QJsonDocument::fromJson(file.readAll()).object().value("packages").toArray();
+    QJsonObject part;
+    for (const QJsonValue &value : packages) {
+        if (value.toObject().value("name").toString() == name)
+            part = value.toObject();
+    }
+    QVERIFY2(!part.isEmpty(), qPrintable(name + " is not listed"));
+    QCOMPARE(part.value("licenseDeclared").toString(), licence);
+    if (name == packageName) {
+        QCOMPARE(part.value("versionInfo").toString(), QStringLiteral(UPGRADE_PROJECT_VERSION));
+        return;
+    }
+    // The Debian source package of the version installed on the build machine.
+    const ToolResult version = runTool(QStringLiteral("dpkg-query"),
+                                       {"--show", "--showformat=${source:Version}", sourcePackage});
+    QVERIFY2(version.succeeded(), qPrintable(version.report()));
+    QCOMPARE(part.value("versionInfo").toString(), version.out);
+    const QString purl = part.value("externalRefs").toArray().at(0).toObject().value("referenceLocator").toString();
+    QCOMPARE(purl, QStringLiteral("pkg:deb/debian/%1@%2?arch=source")
+                       .arg(sourcePackage, QString(version.out).replace("+", "%2B")));
 }
 
 void TestPackage::maintainerScriptsReloadUdevRules_data()

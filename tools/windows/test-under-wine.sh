@@ -4,9 +4,9 @@
 # then the program from its zipped run folder, in real-device mode with no device, judged
 # by its start-up lines, its window and its clean end; then the end-to-end tests of the test
 # build against the emulated bootloader; last what the zip and the installer hold.
-#   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR E2E_TEST
+#   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR E2E_TEST SPDX_CHECK
 # BUILD_DIR is the cross build, DEPS_DIR what tools/windows/build-deps.sh printed, E2E_TEST
-# the native build's test_e2e_windows.
+# the native build's test_e2e_windows, SPDX_CHECK its spdx-check.
 # No set -e: every check runs even after one fails, and the failures are collected and
 # reported together at the end.
 set -uo pipefail
@@ -15,6 +15,7 @@ build=$1
 deps=$2
 screenshots=$3
 e2e_test=$4
+spdx_check=$5
 
 export WINEPREFIX="$build/wine-prefix"
 export WINEARCH=win64
@@ -204,7 +205,7 @@ run_end_to_end_tests() {
 
 # The notices of every shipped part, in the zip and in the installed folder alike.
 licence_files=(
-    licenses/README.txt
+    licenses/README.txt licenses/kelvora-upgrade-tool.spdx.json
     licenses/qtbase-opensource-src/copyright licenses/qtbase-opensource-src/LICENSE.LGPL3
     licenses/dfu-util/copyright licenses/dfu-util/COPYING
     licenses/libusb-1.0/copyright licenses/libusb-1.0/COPYING
@@ -219,6 +220,16 @@ zip_holds_licences() {
     for file in "${licence_files[@]}"; do
         grep -qxF "kelvora-upgrade-tool/$file" <<<"$listing" || { echo "missing in the zip: $file"; return 1; }
     done
+}
+
+# The list of what ships names every file of the zip with its SHA-256, and a licence for
+# each part.
+zip_lists_its_files() {
+    local unpacked="$build/zip-check"
+    rm -rf "$unpacked"
+    unzip -q "$build/kelvora-upgrade-tool.zip" -d "$unpacked" || return 1
+    "$spdx_check" "$unpacked/kelvora-upgrade-tool/licenses/kelvora-upgrade-tool.spdx.json" \
+        "$unpacked/kelvora-upgrade-tool"
 }
 
 folder_holds_licences() {
@@ -257,6 +268,7 @@ done
 check_startup
 run_end_to_end_tests
 check "the zip holds the licences" zip_holds_licences
+check "the zip's SPDX document lists its files" zip_lists_its_files
 check_installer
 
 wineserver --kill 2>/dev/null
