@@ -7,6 +7,7 @@
 #include "gui/progressbar.h"
 #include "gui/startupfailurebox.h"
 
+#include "accessibletree.h"
 #include "flowandwindow.h"
 
 #include <QAccessible>
@@ -37,25 +38,6 @@ const QString installDescription = QStringLiteral("Writes firmware revision D3 t
 QAccessibleInterface *accessibleOf(QObject *object)
 {
     return QAccessible::queryAccessibleInterface(object);
-}
-
-// Every object a screen reader can reach from the interface, and the role and name it
-// reads there.
-void collectUnnamedClients(QAccessibleInterface *node, QStringList &found)
-{
-    if (node->role() == QAccessible::Client && node->text(QAccessible::Name).isEmpty())
-        found << QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "?");
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *child = node->child(i))
-            collectUnnamedClients(child, found);
-    }
-}
-
-QStringList unnamedClients(QObject *root)
-{
-    QStringList found;
-    collectUnnamedClients(accessibleOf(root), found);
-    return found;
 }
 
 } // namespace

@@ -3,24 +3,12 @@
 #include "log/logview.h"
 #include "log/logwindowdialog.h"
 
+#include "accessibletree.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
-
-namespace {
-
-void collectUnnamedClients(QAccessibleInterface *node, QStringList &found)
-{
-    if (node->role() == QAccessible::Client && node->text(QAccessible::Name).isEmpty())
-        found << QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "?");
-    for (int i = 0; i < node->childCount(); ++i) {
-        if (QAccessibleInterface *child = node->child(i))
-            collectUnnamedClients(child, found);
-    }
-}
-
-} // namespace
 
 void TestLog::logViewReadsItsLines_data()
 {
@@ -69,9 +57,7 @@ void TestLog::logWindowIsReadable()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&dialog);
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Log"));
-    QStringList unnamed;
-    collectUnnamedClients(window, unnamed);
-    QCOMPARE(unnamed, QStringList());
+    QCOMPARE(unnamedClients(&dialog), QStringList());
 }
 
 // Tab goes round the view and the three buttons, in the order they are shown.
