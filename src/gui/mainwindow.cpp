@@ -1,17 +1,17 @@
 #include "gui/mainwindow.h"
 
-#include "gui/appconfig.h"
-#include "gui/accessiblewidgets.h"
 #include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
-#include "gui/circle.h"
+#include "gui/accessiblewidgets.h"
+#include "gui/appconfig.h"
 #include "gui/downloadstopquestion.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
 #include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
+#include "gui/windowparts.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -19,75 +19,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
-
-// The layout's label ids the window treats specially.
-const QLatin1String carriedProductId("2");
-const QLatin1String productHeadingId("3");
-const QLatin1String carriedRevisionId("4");
-const QLatin1String revisionHeadingId("4_hdr");
-const QLatin1String installButtonTextId("8b2");
-const QLatin1String simulatorModeId("sim_mode");
-const QLatin1String noDeviceStatusId("status_noDev");
-
-// Set once, by the first label with a font size.
-double labelFontScale = 0;
-
-int roundHalfUp(double value)
-{
-    return int(std::floor(value + 0.5));
-}
 
 QString modelName(const DeviceInfo &device)
 {
     return productModelName(device.otp.product);
 }
 
-// Sizes are font pixel sizes at the layout's font DPI, scaled to the screen's physical DPI.
-void setLabelFont(QLabel *label, const LabelSpec &entry)
-{
-    if (!entry.font.isEmpty())
-        label->setFont(QFont(entry.font));
-    if (entry.size <= 0)
-        return;
-    if (labelFontScale == 0) {
-        labelFontScale = QGuiApplication::primaryScreen()->physicalDotsPerInch() / windowLayout::labelFontDpi;
-        if (compiledPlatform() == Platform::Windows)
-            labelFontScale *= windowLayout::windowsLabelFontFactor;
-    }
-    QFont font = label->font();
-    font.setPixelSize(qMax(int(entry.size * labelFontScale), 1));
-    label->setFont(font);
-}
-
-bool isRevisionLabel(const LabelSpec &entry)
-{
-    return entry.id == carriedRevisionId || entry.id == revisionHeadingId;
-}
-
-void setLabelAlignment(QLabel *label, const LabelSpec &entry)
-{
-    if (entry.id == carriedProductId || entry.id == productHeadingId)
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    else if (isRevisionLabel(entry))
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-}
-
-void setLabelColour(QLabel *label, const LabelSpec &entry)
-{
-    label->setStyleSheet(entry.white ? QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); "
-                                                      "color : rgba(175,175,175,100%); }")
-                                     : QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); color : black; }"));
-}
-
 } // namespace
 
-MainWindow::MainWindow(AppConfig *config, double scale, QWidget *parent)
+// The button exists before the labels so that the layout can give it its text; the bar comes
+// after them so that it lies above everything in the place it shares with the button.
+MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWidget *parent)
     : QMainWindow(parent)
     , config(config)
     , windowScale(scale)
@@ -97,11 +42,23 @@ MainWindow::MainWindow(AppConfig *config, double scale, QWidget *parent)
     setStyleSheet(QStringLiteral(
         "QMainWindow { border-image:url(\"://resources/background.jpg\") 0 0 0 0 stretch stretch; }"));
     setCentralWidget(central);
-    applyGeometry();
-    download = false;
-    emit downloadModeChanged();
+    placeWindow(this, windowScale);
     connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
     connect(question, &DownloadStopQuestion::stopChosen, this, &MainWindow::stopDownloadAsAgreed);
+
+    button = new InstallButton(this);
+    status = createLabels(*config, this, simulatorMode, windowScale, button);
+    describeInstallButton(button, config->desiredType, config->desiredRevision);
+    updateDownloadMode();
+    bar = new ProgressBar(this);
+    // Placed again now that it is shown: before that, some platforms put the frame rather
+    // than the window's contents at the requested point.
+    placeWindow(this, windowScale);
+    const QRect installArea = installAreaRect(windowScale);
+    button->setGeometry(installArea);
+    bar->setGeometry(installArea);
+    bar->hide();
+    createScaledCircles(config->gui.circles, this, windowScale);
 }
 
 MainWindow::~MainWindow() = default;
@@ -110,7 +67,7 @@ double MainWindow::screenScale()
 {
     if (compiledPlatform() == Platform::MacOS)
         return 1.0;
-    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 96.0;
+    return QGuiApplication::primaryScreen()->logicalDotsPerInchX() / windowLayout::layoutDpi;
 }
 
 double MainWindow::scale() const
@@ -136,88 +93,6 @@ ProgressBar *MainWindow::progressBar() const
 QLabel *MainWindow::statusLabel() const
 {
     return status;
-}
-
-void MainWindow::applyGeometry()
-{
-    using namespace windowLayout;
-    setFixedSize(int(windowSize.width() * windowScale), int(windowSize.height() * windowScale));
-    const QSize size(roundHalfUp(windowSize.width() * windowScale), roundHalfUp(windowSize.height() * windowScale));
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
-                                    QGuiApplication::primaryScreen()->geometry()));
-    move(pos() + QPoint(0, roundHalfUp(downwardShift * windowScale)));
-
-    const QRect buttonRect(int(installButtonRect.x() * windowScale), int(installButtonRect.y() * windowScale),
-                           int(installButtonRect.width() * windowScale), int(installButtonRect.height() * windowScale));
-    if (button)
-        button->setGeometry(buttonRect);
-    if (bar) {
-        bar->setGeometry(buttonRect);
-        bar->hide();
-    }
-}
-
-void MainWindow::createLabels(bool simulatorMode)
-{
-    show();
-    for (const LabelSpec &entry : config->gui.labels) {
-        if (!entry.create) {
-            if (entry.id == installButtonTextId && button) {
-                button->setText(entry.text);
-                continue;
-            }
-            if (!(entry.id == simulatorModeId && simulatorMode))
-                continue;
-        }
-        if (!entry.text.isEmpty())
-            createLabel(entry);
-    }
-}
-
-void MainWindow::createLabel(const LabelSpec &entry)
-{
-    auto *label = new QLabel(filledLabelText(entry), this);
-    setLabelAlignment(label, entry);
-    if (entry.id == noDeviceStatusId) {
-        status = label;
-        announceStatus(label);
-    }
-    setLabelFont(label, entry);
-    sizeLabel(label, entry);
-    setLabelColour(label, entry);
-    placeLabel(label, entry);
-    label->show();
-}
-
-QString MainWindow::filledLabelText(const LabelSpec &entry) const
-{
-    if (entry.id == carriedProductId) {
-        ProductInfo carried;
-        carried.type = config->desiredType;
-        return entry.text.arg(productDisplayName(carried));
-    }
-    if (entry.id == carriedRevisionId)
-        return entry.text.arg(config->desiredRevision);
-    return entry.text;
-}
-
-void MainWindow::sizeLabel(QLabel *label, const LabelSpec &entry) const
-{
-    // Markup counts as plain characters here, so rich texts get more room than they need.
-    const QFontMetrics metrics = label->fontMetrics();
-    int width = metrics.horizontalAdvance(label->text());
-    const int height = (label->text().count(QLatin1Char('\n')) + 1) * metrics.height();
-    if (isRevisionLabel(entry)) {
-        width = int(228 * windowScale);
-        qInfo() << "Overriding width to " << width << "for text:" << entry.text;
-    }
-    label->resize(width, height);
-}
-
-void MainWindow::placeLabel(QLabel *label, const LabelSpec &entry) const
-{
-    if (entry.position.x() > 0 && entry.position.y() > 0)
-        label->move(roundHalfUp(entry.position.x() * windowScale), roundHalfUp(entry.position.y() * windowScale));
 }
 
 void MainWindow::enableDownload()
@@ -342,7 +217,7 @@ void MainWindow::stopBar(const QString &format)
 void MainWindow::showNoDevice()
 {
     if (!interruptionShown)
-        showStatus(noDeviceStatusId);
+        showStatus(statusLineId);
     bar->setFormat(QStringLiteral("This text should not be visible!"));
     bar->hide();
 }
@@ -360,12 +235,12 @@ void MainWindow::showDifferingRevision(const DeviceInfo &device)
 
 void MainWindow::showUpgradeProgress()
 {
-    bar->startAutoProgress(QStringLiteral("Upgrading firmware"), 100.0);
+    bar->startAutoProgress(QStringLiteral("Upgrading firmware"), windowLayout::upgradeAnimationSeconds);
 }
 
 void MainWindow::showVerifyProgress()
 {
-    bar->startAutoProgress(QStringLiteral("Uploading & verifying"), 0.5);
+    bar->startAutoProgress(QStringLiteral("Uploading & verifying"), windowLayout::verifyAnimationSeconds);
 }
 
 void MainWindow::showFirmwareMatches(const DeviceInfo &device)
@@ -425,24 +300,9 @@ MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorM
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode, double scale)
 {
-    if (labelText(config->gui, noDeviceStatusId).isEmpty())
+    if (labelText(config->gui, statusLineId).isEmpty())
         qFatal("No message with id '%s' found, aborting", "status_noDev");
 
     installWindowAccessibility();
-    auto *window = new MainWindow(config, scale, parent);
-    window->button = new InstallButton(window);
-    window->createLabels(simulatorMode);
-    describeInstallButton(window->button, config->desiredType, config->desiredRevision);
-    window->updateDownloadMode();
-    window->bar = new ProgressBar(window);
-    window->applyGeometry();
-
-    QList<CircleSpec> circles = config->gui.circles;
-    for (CircleSpec &circle : circles) {
-        circle.center = QPoint(roundHalfUp(circle.center.x() * scale), roundHalfUp(circle.center.y() * scale));
-        circle.radius = int(circle.radius * scale);
-        circle.pen_width = int(circle.pen_width * scale);
-    }
-    createCircles(circles, window);
-    return window;
+    return new MainWindow(config, scale, simulatorMode, parent);
 }

@@ -5,7 +5,6 @@
 enum class Platform;
 struct AppConfig;
 struct DeviceInfo;
-struct LabelSpec;
 class DownloadStopQuestion;
 class InstallButton;
 class ProgressBar;
@@ -13,13 +12,15 @@ class QLabel;
 
 // The application's window: the carried product and revision, the user's steps, the
 // status line of the upgrade flow, the install button and the progress bar over it.
+// It is built from the layout (windowparts.h) and then only reacts to the flow and the keys.
 // Layout coordinates are in pixels at 96 DPI and multiplied by scale().
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    MainWindow(AppConfig *config, double scale, QWidget *parent = nullptr);
+    // Builds and shows the whole window; the install button starts disabled.
+    MainWindow(AppConfig *config, double scale, bool simulatorMode, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The factor for this screen: the logical DPI over 96, always 1 on macOS.
@@ -31,9 +32,6 @@ public:
     ProgressBar *progressBar() const;
     // The label of "status_noDev"; null when that entry is not created.
     QLabel *statusLabel() const;
-
-    void applyGeometry();
-    void createLabels(bool simulatorMode);
 
     // Reactions to the upgrade flow.
     void showNoDevice();
@@ -70,12 +68,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    friend MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode, double scale);
-
-    void createLabel(const LabelSpec &entry);
-    QString filledLabelText(const LabelSpec &entry) const;
-    void sizeLabel(QLabel *label, const LabelSpec &entry) const;
-    void placeLabel(QLabel *label, const LabelSpec &entry) const;
     QString revisionStatusText(const DeviceInfo &device) const;
     void setStatusText(const QString &text);
     void showStatus(const QString &id);
@@ -85,12 +77,12 @@ private:
     enum class StopAsked { Quit, Close };
 
     AppConfig *config;
-    QLabel *status = nullptr;
-    bool download = false;
     double windowScale;
-    InstallButton *button = nullptr;
-    ProgressBar *bar = nullptr;
+    bool download = false;
     DownloadStopQuestion *question;
+    InstallButton *button = nullptr;
+    QLabel *status = nullptr;
+    ProgressBar *bar = nullptr;
     bool downloadRunning = false;
     StopAsked stopAsked = StopAsked::Quit;
     bool closeAgreed = false;

@@ -4,10 +4,12 @@
 #include <QRect>
 #include <QSize>
 
-// The main window's fixed figures. Lengths are pixels at 96 DPI, multiplied by the window's
+// The main window's fixed figures. Lengths are pixels at layoutDpi, multiplied by the window's
 // scale.
 namespace windowLayout {
 
+// The logical DPI at which the window's scale is 1.
+constexpr double layoutDpi = 96.0;
 constexpr QSize windowSize(665, 517);
 // After centring on the screen the window moves down by this much.
 constexpr int downwardShift = 50;
@@ -15,9 +17,16 @@ constexpr int downwardShift = 50;
 constexpr QRect installButtonRect(207, 417, 250, 40);
 constexpr QPoint installButtonCentre(installButtonRect.x() + installButtonRect.width() / 2,
                                      installButtonRect.y() + installButtonRect.height() / 2);
+// The carried revision and its heading are right-aligned in a column of this width, whatever
+// their text, so that they end where the layout expects.
+constexpr int revisionLabelWidth = 228;
 // Label font sizes are pixel sizes at this DPI, scaled to the screen's physical DPI.
 constexpr double labelFontDpi = 110;
 // Windows draws the same pixel size smaller; its label fonts grow by this factor.
 constexpr double windowsLabelFontFactor = 1.3;
+// The progress bar's animations, in seconds: a generous guess at the write's length, and the
+// quick read-back.
+constexpr double upgradeAnimationSeconds = 100.0;
+constexpr double verifyAnimationSeconds = 0.5;
 
 } // namespace windowLayout
