@@ -8,7 +8,7 @@
 #include "gui/startupfailurebox.h"
 
 #include "accessibletree.h"
-#include "flowandwindow.h"
+#include "windowfixtures.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

@@ -11,7 +11,7 @@
 #include "gui/mainwindow.h"
 #include "gui/progressbar.h"
 
-#include "flowandwindow.h"
+#include "windowfixtures.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -10,6 +10,7 @@
 #include "gui/progressbar.h"
 
 #include "messagecapture.h"
+#include "windowfixtures.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -26,33 +27,6 @@ namespace {
 const QString whiteStyle =
     QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); color : rgba(175,175,175,100%); }");
 const QString blackStyle = QStringLiteral("QLabel { background-color : rgba(0,0,0,0%); color : black; }");
-
-const QString statusLayout = QStringLiteral(R"({"labels": [
-    {"id": "status_noDev", "text": "no device", "position": {"x": 32, "y": 473}},
-    {"id": "status_devConn", "text": "Connected to %1.", "create": false},
-    {"id": "status_devRev", "text": "%1 runs %2", "create": false},
-    {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
-    {"id": "status_noAccess", "text": "not allowed", "create": false},
-    {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
-    {"id": "status_manyDevices", "text": "connect one", "create": false},
-    {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
-    {"id": "status_verifyFailed", "text": "not verified", "create": false},
-    {"id": "status_deviceNotAnswering", "text": "not answering", "create": false},
-    {"id": "status_unidentified", "text": "unidentified", "create": false}]})");
-
-struct WindowFixture
-{
-    WindowFixture(const QString &layout, double scale, bool simulatorMode = false)
-    {
-        config.gui = parseGuiSettings(layout);
-        config.desiredType = 140;
-        config.desiredRevision = QStringLiteral("D3");
-        window.reset(createMainWindow(&config, nullptr, simulatorMode, scale));
-    }
-
-    AppConfig config;
-    std::unique_ptr<MainWindow> window;
-};
 
 QList<QLabel *> createdLabels(const MainWindow &window)
 {

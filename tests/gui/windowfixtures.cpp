@@ -1,4 +1,4 @@
-#include "flowandwindow.h"
+#include "windowfixtures.h"
 
 #include "gui/flowwindowconnections.h"
 #include "gui/guisettings.h"
@@ -8,10 +8,11 @@
 
 #include <QtTest>
 
-const QString flowLayout = QStringLiteral(R"({"labels": [
+const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_noDev", "text": "no device", "position": {"x": 32, "y": 473}},
     {"id": "status_devConn", "text": "Connected to %1.", "create": false},
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
+    {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
     {"id": "status_noAccess", "text": "not allowed", "create": false},
     {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
     {"id": "status_manyDevices", "text": "connect one", "create": false},
@@ -26,13 +27,18 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-FlowAndWindow::FlowAndWindow(const QString &layout)
-    : flow(&worker, 140, QStringLiteral("D3"))
+WindowFixture::WindowFixture(const QString &layout, double scale, bool simulatorMode)
 {
     config.gui = parseGuiSettings(layout);
     config.desiredType = 140;
     config.desiredRevision = QStringLiteral("D3");
-    window.reset(createMainWindow(&config, nullptr, false, 1.0));
+    window.reset(createMainWindow(&config, nullptr, simulatorMode, scale));
+}
+
+FlowAndWindow::FlowAndWindow(const QString &layout)
+    : WindowFixture(layout)
+    , flow(&worker, config.desiredType, config.desiredRevision)
+{
     connectFlowToWindow(&flow, window.get());
 }
 
