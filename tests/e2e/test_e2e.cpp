@@ -210,7 +210,7 @@ void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
     const QString box = QStringLiteral("Upgrade tool already running");
     QTRY_VERIFY_WITH_TIMEOUT(second.hasWindow(box), startTimeoutMs);
     QVERIFY(second.pressKeysIn(box, {QStringLiteral("Return")}));
-    QVERIFY2(second.waitForExit(startTimeoutMs), qPrintable(second.log()));
+    QVERIFY2(second.waitForNormalExit(startTimeoutMs), qPrintable(second.log()));
     QCOMPARE(second.exitCode(), 1);
     QVERIFY2(!second.log().contains(QStringLiteral("Will use")), qPrintable(second.log()));
     QCOMPARE(QDir(second.tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
@@ -441,7 +441,7 @@ void TestEndToEnd::stopEndsAHangingRun()
         QVERIFY(run.closeWindow());
         if (stopPath == StopPath::CloseWindow)
             QVERIFY(agreeToCutTheDownload());
-        QVERIFY2(run.waitForExit(exitTimeoutMs), qPrintable(run.log()));
+        QVERIFY2(run.waitForNormalExit(exitTimeoutMs), qPrintable(run.log()));
     } else {
         QVERIFY2(run.terminate(), qPrintable(run.log()));
     }
@@ -476,10 +476,10 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     QVERIFY2(run.waitForLog(QStringLiteral("Waiting for the firmware download to finish before shutting down"),
                             startTimeoutMs) >= 0,
              qPrintable(run.log()));
-    QVERIFY(!run.waitForExit(1000));
+    QVERIFY(!run.waitForNormalExit(1000));
     QVERIFY(run.isRunning());
     run.sendTerminationSignal();
-    QVERIFY(!run.waitForExit(30000));
+    QVERIFY(!run.waitForNormalExit(30000));
     QVERIFY2(!run.isRunning(), "the second signal did not end the program");
     QVERIFY2(!run.log().contains(QStringLiteral("Run stopped on request")), qPrintable(run.log()));
 
@@ -745,7 +745,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     if (stopWith == StopWith::CloseWindow) {
         // The worker's lines reach the log window's handler through the event loop, which
         // has ended: here the cut shows in the flash alone.
-        QVERIFY2(run.waitForExit(30000), qPrintable(run.log()));
+        QVERIFY2(run.waitForNormalExit(30000), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
     } else {

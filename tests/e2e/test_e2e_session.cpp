@@ -110,7 +110,7 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     QVERIFY(run.closeWindow());
     // The shutdown waits two seconds; the windows are gone before that.
     QTRY_COMPARE_WITH_TIMEOUT(run.visibleWindowCount(), 0, 1500);
-    QVERIFY2(run.waitForExit(10000), qPrintable(run.log().right(2000)));
+    QVERIFY2(run.waitForNormalExit(10000), qPrintable(run.log().right(2000)));
     QCOMPARE(run.exitCode(), 0);
     QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log()));
     QCOMPARE(workFolders(run), QStringList());

@@ -189,7 +189,7 @@ void TestEndToEndWindows::finish(Run &run)
 {
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->closeWindow());
-    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))),
              qPrintable(run.tool->log().right(3000)));
@@ -422,7 +422,7 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
         QTRY_VERIFY_WITH_TIMEOUT(run.tool->hasWindow(question), closeTimeoutMs);
         QVERIFY(run.tool->pressKeysIn(question, {QStringLiteral("Tab"), QStringLiteral("space")}));
     }
-    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")), qPrintable(run.tool->log().right(2500)));
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
@@ -465,7 +465,7 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
     QCOMPARE(run.tool->log().count(infoLine(QStringLiteral("No longer holding off sleep and shutdown"))), 1);
 
     QCOMPARE(endSession(), 0);
-    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("The session ends: shutting down"))),
              qPrintable(run.tool->log().right(2500)));

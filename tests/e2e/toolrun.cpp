@@ -164,7 +164,7 @@ bool ToolRun::screenshot(const QString &name)
 bool ToolRun::terminate()
 {
     sendTerminationSignal();
-    return waitForExit(30000);
+    return waitForNormalExit(30000);
 }
 
 void ToolRun::sendTerminationSignal()
@@ -172,7 +172,7 @@ void ToolRun::sendTerminationSignal()
     ::kill(pid_t(process.processId()), SIGTERM);
 }
 
-bool ToolRun::waitForExit(int timeoutMs)
+bool ToolRun::waitForNormalExit(int timeoutMs)
 {
     const bool finished = process.waitForFinished(timeoutMs);
     readOutput();

@@ -43,7 +43,7 @@ public:
     // Sends SIGTERM without waiting.
     void sendTerminationSignal();
     // True only for a normal exit within the time.
-    bool waitForExit(int timeoutMs);
+    bool waitForNormalExit(int timeoutMs);
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
     int exitCode() const { return process.exitCode(); }
     QString tempPath() const { return temp.path(); }
