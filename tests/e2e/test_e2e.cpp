@@ -318,7 +318,7 @@ void TestEndToEnd::realDeviceIsNotOffered()
     const int at = run.waitForLog(decision, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     // The device was accepted as connected, and its decision made.
-    QVERIFY2(run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_DeviceConnected\""), startTimeoutMs) >= 0,
+    QVERIFY2(run.waitForLog(signalLine(QStringLiteral("DeviceConnected")), startTimeoutMs) >= 0,
              qPrintable(run.log()));
     QVERIFY(run.findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
@@ -350,7 +350,7 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(upgrading, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeInterrupted\""), upgradeTimeoutMs, at);
+    at = run.waitForLog(signalLine(QStringLiteral("UpgradeInterrupted")), upgradeTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     at = run.waitForLog(noDevice, upgradeTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
@@ -365,7 +365,7 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     QVERIFY2(at >= 0, qPrintable(run.log()));
     const int differsAt = run.waitForLog(differs, upgradeTimeoutMs, at);
     QVERIFY2(differsAt >= 0, qPrintable(run.log()));
-    QVERIFY(run.log().indexOf(QStringLiteral("Debug: \"SM_B: /sig_FwDiffers\""), at) < differsAt);
+    QVERIFY(run.log().indexOf(signalLine(QStringLiteral("FwDiffers")), at) < differsAt);
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-2-not-verified")));
     QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3")) >= 0,
@@ -594,10 +594,10 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
         << int(EmulatorState::NoAccess) << QString()
         << infoLine(QStringLiteral("DFU device found but not accessible: \"dfu-util: Cannot open DFU device "
                                    "0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\""))
-        << QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAccessible\"");
+        << signalLine(QStringLiteral("DeviceNotAccessible"));
     QTest::addRow("second-device") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
                                    << infoLine(QStringLiteral("More than one DFU device connected: 2"))
-                                   << QStringLiteral("Debug: \"SM_B: /sig_ManyDevices\"");
+                                   << signalLine(QStringLiteral("ManyDevices"));
     // What genuine STM32F4 bootloaders report as their serial.
     QTest::addRow("text-serial")
         << -1 << QStringLiteral("STM32FxSTM32")
@@ -605,7 +605,7 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
                "DFU device found but its serial number is not usable: \"Found DFU: [0483:df11] ver=2200, devnum=7, "
                "cfg=1, intf=0, path=\\\"1-2\\\", alt=3, name=\\\"@Device Feature/0xFFFF0000/01*004 e\\\", "
                "serial=\\\"STM32FxSTM32\\\"\""))
-        << QStringLiteral("Debug: \"SM_B: /sig_DeviceUnidentified\"");
+        << signalLine(QStringLiteral("DeviceUnidentified"));
 }
 
 // The bootloader is there but cannot be used: the window says why, once, touches no
@@ -648,7 +648,7 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
         device.serial = EmulatedDevice().serial;
         QVERIFY(state.prepare(device));
     }
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
+    at = run.waitForLog(signalLine(QStringLiteral("UpgradeImpossible")), startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
     QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
@@ -763,8 +763,8 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     }
     const QString after = run.log().mid(at);
     for (const QString &never : {verifying, matches, differs, upgradeOffered,
-                                 QStringLiteral("Debug: \"SM_B: /sig_DifferingRevision\""),
-                                 QStringLiteral("Debug: \"SM_B: /sig_UploadingVerifying\"")})
+                                 signalLine(QStringLiteral("DifferingRevision")),
+                                 signalLine(QStringLiteral("UploadingVerifying"))})
         QVERIFY2(!after.contains(never), qPrintable(after));
     QVERIFY(state.flash().left(firmware.size()) != firmware);
 }
@@ -776,7 +776,7 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
     EmulatorState state(emulatorStates.path() + "/not-answering");
     QVERIFY(prepareRealisticDevice(state));
     QVERIFY(state.setSwitch(EmulatorState::OtpStalls));
-    const QString shown = QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAnswering\"");
+    const QString shown = signalLine(QStringLiteral("DeviceNotAnswering"));
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(shown, startTimeoutMs);
@@ -791,7 +791,7 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
     QVERIFY(!run.log().contains(buttonEnabled));
 
     state.unplug();
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
+    at = run.waitForLog(signalLine(QStringLiteral("UpgradeImpossible")), startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.log()));
     QVERIFY(state.plug());
     QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));

@@ -174,7 +174,7 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
         at = run.waitForLog(matches, upgradeTimeoutMs, at);
         break;
     case WriteEnd::CablePulled:
-        at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeInterrupted\""), upgradeTimeoutMs, at);
+        at = run.waitForLog(signalLine(QStringLiteral("UpgradeInterrupted")), upgradeTimeoutMs, at);
         break;
     case WriteEnd::StopNow:
         QTest::qWait(1000);

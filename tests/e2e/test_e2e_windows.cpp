@@ -258,7 +258,7 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed_data()
 
     const QString notAccessible = QStringLiteral("DFU device found but not accessible: \"Cannot open DFU device "
                                                  "0483:df11 found on devnum 7 (%1)\"");
-    const QString noAccessShown = QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAccessible\"");
+    const QString noAccessShown = signalLine(QStringLiteral("DeviceNotAccessible"));
     // What a Windows user meets first: the bootloader has no WinUSB driver.
     QTest::addRow("no-winusb-driver") << int(EmulatorState::NoAccess) << QString()
                                       << infoLine(notAccessible.arg("LIBUSB_ERROR_NOT_SUPPORTED")) << noAccessShown;
@@ -266,7 +266,7 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed_data()
                                     << infoLine(notAccessible.arg("LIBUSB_ERROR_ACCESS")) << noAccessShown;
     QTest::addRow("second-bootloader") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
                                        << infoLine(QStringLiteral("More than one DFU device connected: 2"))
-                                       << QStringLiteral("Debug: \"SM_B: /sig_ManyDevices\"");
+                                       << signalLine(QStringLiteral("ManyDevices"));
 }
 
 // The bootloader is there but cannot be used: the window says why, touches no device and
