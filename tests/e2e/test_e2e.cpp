@@ -168,13 +168,13 @@ int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcom
     if (!run.click(windowLayout::installButtonCentre))
         return -1;
     at = run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, at);
-    at = run.waitForLog(upgrading, startTimeoutMs, qMax(at, 0));
+    at = run.waitForLog(upgrading, startTimeoutMs, at);
     if (at < 0)
         return -1;
     QTest::qWait(1000);
     run.screenshot(screenshotPrefix + "-2-upgrading");
     at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-    at = run.waitForLog(outcome, upgradeTimeoutMs, qMax(at, 0));
+    at = run.waitForLog(outcome, upgradeTimeoutMs, at);
     if (at < 0)
         return -1;
     QTest::qWait(500);
@@ -187,7 +187,7 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
     QVERIFY(run.log().contains(QStringLiteral("Debug: Uploaded FW matches")));
     finish(run);
@@ -200,13 +200,13 @@ void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
         simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
     ToolRun first(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, device);
     const int at = first.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(first.log()));
+    QVERIFY2(at >= 0, qPrintable(first.missReport()));
 
     QProcessEnvironment sameUser = device;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimePath());
     ToolRun second(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, sameUser);
     QVERIFY2(second.waitForLog(QStringLiteral("Another instance of the upgrade tool is already running.\n"), 5000) >= 0,
-             qPrintable(second.log()));
+             qPrintable(second.missReport()));
     const QString box = QStringLiteral("Upgrade tool already running");
     QTRY_VERIFY_WITH_TIMEOUT(second.hasWindow(box), startTimeoutMs);
     QVERIFY(second.pressKeysIn(box, {QStringLiteral("Return")}));
@@ -224,7 +224,7 @@ void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("current_firmware")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B6: FW in dev. matches")), upgradeTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(!run.log().contains(enteredLine(QStringLiteral("B3: Upgrading FW"))));
     QVERIFY(run.log().contains(enteredLine(QStringLiteral("B4: Uploading and verifying FW"))));
     QVERIFY(!run.log().contains(buttonEnabled));
@@ -239,7 +239,7 @@ void TestEndToEnd::simulatorOtherProductIsRefused()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("other_product")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")), startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -254,20 +254,21 @@ void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("current_firmware")));
     int at = run.waitForLog(matches, upgradeTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.pressKey(QStringLiteral("q")));
 
     // The log window's handler is gone first, so the next lines take the default output.
     at = run.waitForLog(QStringLiteral("\nMsg-handler reset\nTrying to stop sm_A\n"), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log().right(1500)));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(!run.log().contains(QStringLiteral("Oops, SM_A not dead yet")));
 
     // The window stays open; ending the program still runs the whole shutdown.
     QVERIFY(run.findWindow());
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
-    QVERIFY(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0);
+    QVERIFY2(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0,
+             qPrintable(run.missReport()));
     QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
 }
 
@@ -280,7 +281,7 @@ void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("real-device")) >= 0, qPrintable(run.log()));
     finish(run);
 
@@ -316,10 +317,10 @@ void TestEndToEnd::realDeviceIsNotOffered()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(decision, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     // The device was accepted as connected, and its decision made.
     QVERIFY2(run.waitForLog(signalLine(QStringLiteral("DeviceConnected")), startTimeoutMs) >= 0,
-             qPrintable(run.log()));
+             qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -344,16 +345,16 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0);
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(upgrading, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     at = run.waitForLog(signalLine(QStringLiteral("UpgradeInterrupted")), upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     at = run.waitForLog(noDevice, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(!state.isPlugged());
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-1-interrupted")));
@@ -362,9 +363,9 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     // and the upgrade is offered again.
     QVERIFY(state.plug());
     at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     const int differsAt = run.waitForLog(differs, upgradeTimeoutMs, at);
-    QVERIFY2(differsAt >= 0, qPrintable(run.log()));
+    QVERIFY2(differsAt >= 0, qPrintable(run.missReport()));
     QVERIFY(run.log().indexOf(signalLine(QStringLiteral("FwDiffers")), at) < differsAt);
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-2-not-verified")));
@@ -417,7 +418,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     if (install) {
         QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
-                 qPrintable(run.log()));
+                 qPrintable(run.missReport()));
         QVERIFY(run.findWindow());
         QVERIFY(run.click(windowLayout::installButtonCentre));
     }
@@ -435,7 +436,8 @@ void TestEndToEnd::stopEndsAHangingRun()
     if (stopPath == StopPath::QuitKeyThenSigterm || stopPath == StopPath::QuitKeyThenCloseWindow) {
         QVERIFY(run.pressKey(QStringLiteral("q")));
         QVERIFY(agreeToCutTheDownload());
-        QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), exitTimeoutMs) >= 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), exitTimeoutMs) >= 0,
+                 qPrintable(run.missReport()));
     }
     if (stopPath == StopPath::CloseWindow || stopPath == StopPath::QuitKeyThenCloseWindow) {
         QVERIFY(run.closeWindow());
@@ -467,7 +469,7 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
     ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
-             qPrintable(run.log()));
+             qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     QTRY_VERIFY_WITH_TIMEOUT(!hungPids(stateFolder).isEmpty(), upgradeTimeoutMs);
@@ -475,7 +477,7 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     run.sendTerminationSignal();
     QVERIFY2(run.waitForLog(QStringLiteral("Waiting for the firmware download to finish before shutting down"),
                             startTimeoutMs) >= 0,
-             qPrintable(run.log()));
+             qPrintable(run.missReport()));
     QVERIFY(!run.waitForNormalExit(1000));
     QVERIFY(run.isRunning());
     run.sendTerminationSignal();
@@ -548,8 +550,8 @@ void TestEndToEnd::brokenTemporaryFolder()
 
     ToolRun run(appBinary, {}, env);
     const QString failed = QStringLiteral("Start-up failed, no device will be read: could not ");
-    QVERIFY2(run.waitForLog(failed, startTimeoutMs) >= 0, qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(QStringLiteral("Desired (embedded)"), startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(failed, startTimeoutMs) >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(QStringLiteral("Desired (embedded)"), startTimeoutMs) >= 0, qPrintable(run.missReport()));
     const QRegularExpression failureLine(QRegularExpression::escape(failed)
                                          + failure.arg(QRegularExpression::escape(folder)) + QStringLiteral("\n"));
     QVERIFY2(run.log().contains(failureLine), qPrintable(run.log()));
@@ -629,9 +631,9 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(report, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     at = run.waitForLog(shown, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     // A few poll cycles later it was said once, and no memory was read or written.
     QTest::qWait(3000);
@@ -649,9 +651,9 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
         QVERIFY(state.prepare(device));
     }
     at = run.waitForLog(signalLine(QStringLiteral("UpgradeImpossible")), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
-    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
     finish(run);
@@ -690,11 +692,11 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     QVERIFY(prepareRealisticDevice(state));
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(downloadStart, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     // Into the erase and the first blocks, as a user who changes their mind would be.
     QTest::qWait(2000);
     const QByteArray firmware = carriedFirmware();
@@ -719,7 +721,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     else
         QVERIFY(run.pressKey(stopWith == StopWith::Escape ? QStringLiteral("Escape") : QStringLiteral("q")));
     at = run.waitForLog(stopAsked, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
     QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
     if (answer != Answer::None)
@@ -727,7 +729,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
 
     if (answer != Answer::StopNow) {
         at = run.waitForLog(matches, upgradeTimeoutMs, at);
-        QVERIFY2(at >= 0, qPrintable(run.log()));
+        QVERIFY2(at >= 0, qPrintable(run.missReport()));
         QVERIFY(!run.hasWindow(stopQuestionTitle));
         QVERIFY(run.findWindow());
         QTest::qWait(500);
@@ -741,7 +743,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     }
 
     at = run.waitForLog(stopChosen, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     if (stopWith == StopWith::CloseWindow) {
         // The worker's lines reach the log window's handler through the event loop, which
         // has ended: here the cut shows in the flash alone.
@@ -750,7 +752,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
     } else {
         QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at) >= 0,
-                 qPrintable(run.log()));
+                 qPrintable(run.missReport()));
         // The window stays, showing the interrupted upgrade; nothing follows it.
         QVERIFY(run.findWindow());
         QTest::qWait(3000);
@@ -780,7 +782,7 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(shown, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     state.clearSwitch(EmulatorState::OtpStalls);
     // A few poll cycles later it is still named, once, and nothing else was read.
@@ -792,10 +794,10 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
 
     state.unplug();
     at = run.waitForLog(signalLine(QStringLiteral("UpgradeImpossible")), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(state.plug());
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
-    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-not-answering-2-upgrade-offered")));
     finish(run);

@@ -96,7 +96,7 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     const QStringList arguments = simulator ? QStringList{"-s", "-l"} : QStringList{"-l"};
 
     ToolRun run(appBinary, arguments, env);
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QCOMPARE(run.visibleWindowCount(), 1);
     if (logWindowShown) {
@@ -118,7 +118,7 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     QProcessEnvironment sameUser = env;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.runtimePath());
     ToolRun next(appBinary, arguments, sameUser);
-    QVERIFY2(next.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(next.log()));
+    QVERIFY2(next.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(next.missReport()));
     QVERIFY(next.terminate());
     QCOMPARE(next.exitCode(), 0);
 }
@@ -155,7 +155,7 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
     env.insert(logind.environment());
     ToolRun run(appBinary, {QStringLiteral("-l")}, env);
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QCOMPARE(logind.inhibitors(), QList<QStringList>());
     if (end == WriteEnd::VerificationFails)
         QVERIFY(state.setSwitch(EmulatorState::UnplugAfterUploadBlocks, QStringLiteral("22")));
@@ -163,13 +163,13 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(downloadStart, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QCOMPARE(logind.inhibitors(), QList<QStringList>{theLock});
 
     switch (end) {
     case WriteEnd::Verified:
         at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-        QVERIFY2(at >= 0, qPrintable(run.log()));
+        QVERIFY2(at >= 0, qPrintable(run.missReport()));
         QCOMPARE(logind.inhibitors(), QList<QStringList>{theLock});
         at = run.waitForLog(matches, upgradeTimeoutMs, at);
         break;
@@ -187,9 +187,9 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
         at = run.waitForLog(differs, upgradeTimeoutMs, at);
         break;
     }
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), QList<QStringList>(), 5000);
-    QVERIFY2(run.waitForLog(guardReleased, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(guardReleased, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QCOMPARE(run.log().count(guardTaken), 1);
     QCOMPARE(run.log().count(guardReleased), 1);
     QVERIFY(!run.log().contains(noGuard));
@@ -236,11 +236,11 @@ void TestEndToEndSession::writeGoesOnWithoutTheHold()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, env);
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(matches, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
 
     QCOMPARE(run.log().count(noGuard), 1);
     QVERIFY2(run.log().contains(noGuard + reason), qPrintable(run.log()));

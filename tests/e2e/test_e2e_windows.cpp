@@ -176,7 +176,7 @@ int TestEndToEndWindows::installAndVerify(ToolRun &tool, int from, const QString
     QTest::qWait(1000);
     tool.screenshot(screenshotPrefix + "-2-upgrading");
     at = tool.waitForLog(verifying, upgradeTimeoutMs, at);
-    at = tool.waitForLog(outcome, upgradeTimeoutMs, qMax(at, 0));
+    at = tool.waitForLog(outcome, upgradeTimeoutMs, at);
     if (at < 0)
         return -1;
     QTest::qWait(500);
@@ -203,7 +203,7 @@ void TestEndToEndWindows::offeredUpgradeIsInstalled()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     Run run;
     start(run, state);
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
     QVERIFY2(installAndVerify(*run.tool, 0, matches, QStringLiteral("windows-upgrade")) >= 0,
              qPrintable(run.tool->log().right(2500)));
     finish(run);
@@ -234,7 +234,7 @@ void TestEndToEndWindows::deviceIsNotOffered()
     const QByteArray flashBefore = state.flash();
     Run run;
     start(run, state);
-    QVERIFY2(run.tool->waitForLog(decision, upgradeTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(decision, upgradeTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -285,9 +285,9 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(report, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     at = run.tool->waitForLog(shown, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     QTest::qWait(3000);
     QCOMPARE(run.tool->log().count(shown), 1);
@@ -297,8 +297,8 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed()
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-%1-1-named").arg(QTest::currentDataTag())));
 
     state.clearSwitch(EmulatorState::Switch(fault));
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.tool->log().right(2500)));
-    QVERIFY(run.tool->waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.tool->missReport()));
+    QVERIFY2(run.tool->waitForLog(buttonEnabled, startTimeoutMs, at) >= 0, qPrintable(run.tool->missReport()));
     QTest::qWait(500);
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
     finish(run);
@@ -316,22 +316,22 @@ void TestEndToEndWindows::cablePulledDuringDownload()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->click(windowLayout::installButtonCentre));
     at = run.tool->waitForLog(upgrading, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     at = run.tool->waitForLog(noDevice, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(!state.isPlugged());
 
     // Plugged in again: the half-written firmware is read back, found different (B7), and
     // a second install succeeds.
     QVERIFY(state.plug());
     at = run.tool->waitForLog(verifying, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     // The offer comes with the verdict; the install below looks for it from here.
-    QVERIFY2(run.tool->waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.tool->missReport()));
     QTest::qWait(500);
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-cable-pulled-1-differs")));
     QVERIFY2(installAndVerify(*run.tool, at, matches, QStringLiteral("windows-cable-pulled-2")) >= 0,
@@ -360,7 +360,7 @@ void TestEndToEndWindows::workFolderPath()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     Run run;
     start(run, state, tempName);
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
     const QString prefix = QStringLiteral("windows-work-folder-%1")
                                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     QVERIFY2(installAndVerify(*run.tool, 0, matches, prefix) >= 0, qPrintable(run.tool->log().right(2500)));
@@ -397,11 +397,11 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
         QVERIFY(state.setSwitch(EmulatorState::EraseMs, QStringLiteral("1000")));
         start(run, state, QString(), logWindow);
         QVERIFY2(run.tool->waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
-                 qPrintable(run.tool->log().right(2500)));
+                 qPrintable(run.tool->missReport()));
         QVERIFY(run.tool->findWindow());
         QVERIFY(run.tool->click(windowLayout::installButtonCentre));
         QVERIFY2(run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs) >= 0,
-                 qPrintable(run.tool->log().right(2500)));
+                 qPrintable(run.tool->missReport()));
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
     } else {
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
@@ -447,17 +447,17 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->click(windowLayout::installButtonCentre));
     at = run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QTest::qWait(1500);
 
     QCOMPARE(endSession(), 1);
     QVERIFY(run.tool->isRunning());
     at = run.tool->waitForLog(matches, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
     // Released as the verification ended, just before the flow entered B6.
     const QString taken = infoLine(QStringLiteral("Holding off sleep and shutdown while the firmware is written"));

@@ -53,6 +53,9 @@ void ToolRun::readOutput()
 
 int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)
 {
+    // Chained after a failed wait: that one's miss is the one to report.
+    if (from < 0)
+        return -1;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
@@ -60,8 +63,12 @@ int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)
         const int at = output.indexOf(text, from);
         if (at >= 0)
             return at + text.size();
-        if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
+        if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning) {
+            missed = QStringLiteral("%1\n--- not in the log after position %2 within %3 ms%4: %5")
+                         .arg(output.mid(from).right(4000), QString::number(from), QString::number(timeoutMs),
+                              isRunning() ? QString() : QStringLiteral(" (the program ended)"), text);
             return -1;
+        }
         process.waitForReadyRead(100);
     }
 }

@@ -16,8 +16,13 @@ public:
     ~ToolRun();
 
     // Waits until the program's standard error holds the text after position `from`.
-    // Returns the position just after the text, or -1 on time-out or exit.
+    // Returns the position just after the text, or -1 on time-out or exit; missReport()
+    // then names the text. A sequence of waits passes each one the position the last
+    // returned, and stops at the first -1.
     int waitForLog(const QString &text, int timeoutMs, int from = 0);
+    // For the message of a failed wait: the log after where it looked, then the text it
+    // did not find there.
+    QString missReport() const { return missed; }
     QString log() const { return output; }
     // Takes in what the program has written so far.
     void readOutput();
@@ -58,5 +63,6 @@ private:
     QTemporaryDir runtime;
     QProcess process;
     QString output;
+    QString missed;
     QString windowId;
 };
