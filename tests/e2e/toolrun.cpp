@@ -64,9 +64,11 @@ int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)
         if (at >= 0)
             return at + text.size();
         if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning) {
-            missed = QStringLiteral("%1\n--- not in the log after position %2 within %3 ms%4: %5")
-                         .arg(output.mid(from).right(4000), QString::number(from), QString::number(timeoutMs),
-                              isRunning() ? QString() : QStringLiteral(" (the program ended)"), text);
+            // Qt Test cuts a failure's message after about 1000 characters: the line first.
+            missed = QStringLiteral("not in the log after position %1 within %2 ms%3: %4\n--- the log's end:\n%5")
+                         .arg(QString::number(from), QString::number(timeoutMs),
+                              isRunning() ? QString() : QStringLiteral(" (the program ended)"), text,
+                              output.mid(from).right(600));
             return -1;
         }
         process.waitForReadyRead(100);

@@ -20,8 +20,8 @@ public:
     // then names the text. A sequence of waits passes each one the position the last
     // returned, and stops at the first -1.
     int waitForLog(const QString &text, int timeoutMs, int from = 0);
-    // For the message of a failed wait: the log after where it looked, then the text it
-    // did not find there.
+    // For the message of a failed wait: the text it did not find, then the end of the log
+    // after where it looked.
     QString missReport() const { return missed; }
     QString log() const { return output; }
     // Takes in what the program has written so far.
