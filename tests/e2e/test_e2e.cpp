@@ -3,6 +3,7 @@
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,23 +23,13 @@ const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
 
 const int startTimeoutMs = 30000;
 const int upgradeTimeoutMs = 120000;
+const StepTimeouts timeouts{startTimeoutMs, upgradeTimeoutMs};
 
 enum class StopPath { Sigterm, QuitKeyThenSigterm, CloseWindow, QuitKeyThenCloseWindow };
 enum class StopWith { Escape, QuitKey, CloseWindow, Sigterm };
-enum class Answer { None, KeepUpgrading, StopNow };
 
-const QString stopQuestionTitle = QStringLiteral("Upgrade in progress");
-const QString stopAsked = infoLine(QStringLiteral("Asking whether to stop the running upgrade"));
-const QString stopChosen = infoLine(QStringLiteral("The user chose to stop the upgrade"));
 // The runner's start line of the download names the image after this option.
 const QString downloadStart = QStringLiteral("\"-D\"");
-
-// The box's default button keeps upgrading; the other one is a Tab away.
-QStringList answerKeys(Answer answer)
-{
-    return answer == Answer::StopNow ? QStringList{QStringLiteral("Tab"), QStringLiteral("space")}
-                                     : QStringList{QStringLiteral("Return")};
-}
 
 QString dataTagAsName()
 {
@@ -134,8 +125,6 @@ private slots:
     void brokenTemporaryFolder();
 
 private:
-    // Waits for the offer after `from`, clicks install and follows the flow from B3 to the end of verification.
-    int installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix);
     void finish(ToolRun &run);
 
     QTemporaryDir simulatorState;
@@ -155,31 +144,7 @@ void TestEndToEnd::initTestCase()
 void TestEndToEnd::finish(ToolRun &run)
 {
     QVERIFY(run.terminate());
-    QCOMPARE(run.exitCode(), 0);
-    QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log()));
-    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
-}
-
-int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix)
-{
-    int at = run.waitForLog(buttonEnabled, startTimeoutMs, from);
-    if (at < 0 || !run.findWindow() || !run.screenshot(screenshotPrefix + "-1-upgrade-offered"))
-        return -1;
-    if (!run.click(windowLayout::installButtonCentre))
-        return -1;
-    at = run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, at);
-    at = run.waitForLog(upgrading, startTimeoutMs, at);
-    if (at < 0)
-        return -1;
-    QTest::qWait(1000);
-    run.screenshot(screenshotPrefix + "-2-upgrading");
-    at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-    at = run.waitForLog(outcome, upgradeTimeoutMs, at);
-    if (at < 0)
-        return -1;
-    QTest::qWait(500);
-    run.screenshot(screenshotPrefix + "-3-verified");
-    return at;
+    verifyOrderlyEnd(run, run.tempPath());
 }
 
 void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
@@ -188,7 +153,8 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
                 simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.missReport()));
-    QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
+    const QString failure = installAndVerify(run, 0, matches, QStringLiteral("simulator"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(run.log().contains(QStringLiteral("Debug: Uploaded FW matches")));
     finish(run);
 }
@@ -215,7 +181,8 @@ void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
     QVERIFY2(!second.log().contains(QStringLiteral("Will use")), qPrintable(second.log()));
     QCOMPARE(QDir(second.tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
-    QVERIFY2(installAndVerify(first, 0, matches, QStringLiteral("two-starts")) >= 0, qPrintable(first.log()));
+    const QString failure = installAndVerify(first, 0, matches, QStringLiteral("two-starts"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(first);
 }
 
@@ -269,7 +236,7 @@ void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
     QCOMPARE(run.exitCode(), 0);
     QVERIFY2(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0,
              qPrintable(run.missReport()));
-    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
 }
 
 void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
@@ -282,13 +249,11 @@ void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
     QVERIFY2(at >= 0, qPrintable(run.missReport()));
-    QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("real-device")) >= 0, qPrintable(run.log()));
+    const QString failure = installAndVerify(run, 0, matches, QStringLiteral("real-device"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(run);
 
-    const QByteArray firmware = carriedFirmware();
-    QVERIFY(!firmware.isEmpty());
-    QVERIFY(state.flash().left(firmware.size()) == firmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware());
 }
 
 void TestEndToEnd::realDeviceIsNotOffered_data()
@@ -369,13 +334,11 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     QVERIFY(run.log().indexOf(signalLine(QStringLiteral("FwDiffers")), at) < differsAt);
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-2-not-verified")));
-    QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3")) >= 0,
-             qPrintable(run.log()));
+    const QString failure = installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(run);
 
-    const QByteArray firmware = carriedFirmware();
-    QVERIFY(state.flash().left(firmware.size()) == firmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware());
 }
 
 void TestEndToEnd::stopEndsAHangingRun_data()
@@ -453,7 +416,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     // The worker ended within the quit key's bounded wait: it was not forced.
     QVERIFY2(!run.log().contains(QStringLiteral("Oops, SM_A not dead yet")), qPrintable(run.log()));
     QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
-    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
     const QList<pid_t> pids = hungPids(stateFolder);
     QCOMPARE(pids.size(), 1);
     QVERIFY2(processIsGone(pids.first()), "the hanging dfu-util outlived the program");
@@ -630,32 +593,18 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
     const QByteArray flashBefore = state.flash();
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
-    int at = run.waitForLog(report, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.missReport()));
-    at = run.waitForLog(shown, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.missReport()));
-    QVERIFY(run.findWindow());
-    // A few poll cycles later it was said once, and no memory was read or written.
-    QTest::qWait(3000);
-    QCOMPARE(run.log().count(report), 1);
-    QCOMPARE(run.log().count(shown), 1);
-    QVERIFY(!run.log().contains(QStringLiteral("\"-U\"")));
-    QVERIFY(!run.log().contains(QStringLiteral("\"-D\"")));
-    QVERIFY(!run.log().contains(buttonEnabled));
-    QVERIFY(run.screenshot(QStringLiteral("real-device-%1-1-named").arg(QTest::currentDataTag())));
-
-    if (fault >= 0) {
-        state.clearSwitch(EmulatorState::Switch(fault));
-    } else {
-        device.serial = EmulatedDevice().serial;
-        QVERIFY(state.prepare(device));
-    }
-    at = run.waitForLog(signalLine(QStringLiteral("UpgradeImpossible")), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.missReport()));
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
-    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
-    QTest::qWait(500);
-    QVERIFY(run.screenshot(QStringLiteral("real-device-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
+    const auto removeCause = [&] {
+        if (fault >= 0) {
+            state.clearSwitch(EmulatorState::Switch(fault));
+        } else {
+            device.serial = EmulatedDevice().serial;
+            QVERIFY(state.prepare(device));
+        }
+    };
+    verifyNamedUntilTheCauseGoes(run, report, shown, removeCause,
+                                 QStringLiteral("real-device-%1").arg(QTest::currentDataTag()), timeouts);
+    if (QTest::currentTestFailed())
+        return;
     finish(run);
 
     QVERIFY(state.flash() == flashBefore);
@@ -710,9 +659,8 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(waiting >= 0, qPrintable(log));
         QVERIFY2(log.indexOf(QStringLiteral("app.exec() returns:  0")) < waiting, qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("Run stopped on request")), qPrintable(log));
-        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
-        QVERIFY(state.flash().left(firmware.size()) == firmware);
-        QCOMPARE(state.errors(), QStringList());
+        QCOMPARE(workFolders(run.tempPath()), QStringList());
+        verifyFirmwareWritten(state, firmware);
         return;
     }
 
@@ -737,8 +685,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(!run.log().contains(QStringLiteral("Run stopped on request")), qPrintable(run.log()));
         QVERIFY2(!run.log().contains(stopChosen), qPrintable(run.log()));
         finish(run);
-        QVERIFY(state.flash().left(firmware.size()) == firmware);
-        QCOMPARE(state.errors(), QStringList());
+        verifyFirmwareWritten(state, firmware);
         return;
     }
 
@@ -749,7 +696,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         // has ended: here the cut shows in the flash alone.
         QVERIFY2(run.waitForNormalExit(30000), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+        QCOMPARE(workFolders(run.tempPath()), QStringList());
     } else {
         QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at) >= 0,
                  qPrintable(run.missReport()));
@@ -761,7 +708,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(run.terminate(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
         QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
-        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+        QCOMPARE(workFolders(run.tempPath()), QStringList());
     }
     const QString after = run.log().mid(at);
     for (const QString &never : {verifying, matches, differs, upgradeOffered,

@@ -1,6 +1,7 @@
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -153,8 +154,8 @@ void TestEndToEndAccessibility::treeReadsDuringUpgradeAndWindows()
     QVERIFY2(upgradingAt >= 0, qPrintable(run.missReport()));
     // The stop question while the firmware is written, kept upgrading with its default.
     QVERIFY(run.pressKey(QStringLiteral("q")));
-    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Upgrade in progress")), startTimeoutMs);
-    QVERIFY(run.pressKeysIn(QStringLiteral("Upgrade in progress"), {QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
+    QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(Answer::KeepUpgrading)));
     while (reader.state() != QProcess::NotRunning && run.isRunning()) {
         QVERIFY(run.pressKey(QStringLiteral("ctrl+l")));
         QTest::qWait(300);

@@ -6,8 +6,8 @@
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
-#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,11 +31,6 @@ const QStringList theLock{
     QStringLiteral("block")};
 
 enum class WriteEnd { Verified, CablePulled, StopNow, VerificationFails };
-
-QStringList workFolders(const ToolRun &run)
-{
-    return QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs);
-}
 
 } // namespace
 
@@ -113,7 +108,7 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     QVERIFY2(run.waitForNormalExit(10000), qPrintable(run.log().right(2000)));
     QCOMPARE(run.exitCode(), 0);
     QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log()));
-    QCOMPARE(workFolders(run), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
 
     QProcessEnvironment sameUser = env;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.runtimePath());
@@ -179,8 +174,8 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
     case WriteEnd::StopNow:
         QTest::qWait(1000);
         QVERIFY(run.pressKey(QStringLiteral("q")));
-        QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Upgrade in progress")), startTimeoutMs);
-        QVERIFY(run.pressKeysIn(QStringLiteral("Upgrade in progress"), {QStringLiteral("Tab"), QStringLiteral("space")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
+        QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(Answer::StopNow)));
         at = run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at);
         break;
     case WriteEnd::VerificationFails:
@@ -196,7 +191,7 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
 
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
-    QCOMPARE(workFolders(run), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
 }
 
 void TestEndToEndSession::writeGoesOnWithoutTheHold_data()
