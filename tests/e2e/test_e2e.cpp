@@ -523,7 +523,7 @@ void TestEndToEnd::brokenTemporaryFolder()
         QVERIFY2(run.log().contains(QStringLiteral("\nFailed to create temporary directory: \"")), qPrintable(run.log()));
     QVERIFY(run.findWindow());
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(title), startTimeoutMs);
-    QVERIFY(run.screenshot(QStringLiteral("broken-temporary-folder-%1").arg(QString(name).remove(QLatin1Char('/')))));
+    QVERIFY(run.screenshotWithBox(title, QStringLiteral("broken-temporary-folder-%1").arg(QString(name).remove('/'))));
 
     // Nothing can work, so nothing is tried: no worker, no listing, no further dfu-util start.
     QTest::qWait(10000);
@@ -671,7 +671,8 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     at = run.waitForLog(stopAsked, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
-    QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
+    QVERIFY(run.screenshotWithBox(stopQuestionTitle,
+                                  QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
     if (answer != Answer::None)
         QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(answer)));
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QPoint>
 #include <QRegularExpression>
 
@@ -161,13 +162,42 @@ bool ToolRun::typeInto(const QString &window, const QStringList &keys)
 
 bool ToolRun::screenshot(const QString &name)
 {
+    return saveImage({QStringLiteral("-window"), windowId}, name);
+}
+
+bool ToolRun::saveImage(const QStringList &source, const QString &name) const
+{
     QDir().mkpath(QStringLiteral(E2E_SCREENSHOT_DIR));
     int exitCode = -1;
-    runCommand(QStringLiteral("import"),
-               {QStringLiteral("-window"), windowId,
-                QStringLiteral(E2E_SCREENSHOT_DIR "/%1.png").arg(name)},
+    runCommand(QStringLiteral("import"), source + QStringList{QStringLiteral(E2E_SCREENSHOT_DIR "/%1.png").arg(name)},
                &exitCode);
     return exitCode == 0;
+}
+
+QRect ToolRun::screenArea(const QString &window) const
+{
+    if (window.isEmpty())
+        return QRect();
+    // Lines of the form "X=10".
+    QMap<QString, int> values;
+    const QString shell = runCommand(QStringLiteral("xdotool"),
+                                     {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    for (const QString &line : shell.split(QLatin1Char('\n')))
+        values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+bool ToolRun::screenshotWithBox(const QString &boxTitle, const QString &name)
+{
+    const QRect box = screenArea(windowNamed(boxTitle));
+    if (box.isEmpty())
+        return false;
+    const QRect area = box.united(screenArea(windowId));
+    return saveImage({QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                      QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                      QStringLiteral("+repage")},
+                     name);
 }
 
 bool ToolRun::terminate()

@@ -42,6 +42,10 @@ public:
     // Types keys into another visible window of the program, found by its exact title.
     bool pressKeysIn(const QString &title, const QStringList &keys);
     bool screenshot(const QString &name);
+    // Takes the screen area that the window and its box titled `boxTitle` cover. X keeps no
+    // content for the part of a window another one covers: a shot of the window alone
+    // shows the box on it as a black rectangle.
+    bool screenshotWithBox(const QString &boxTitle, const QString &name);
 
     // Ends the program like the desktop session does (SIGTERM) and waits for its exit.
     bool terminate();
@@ -58,6 +62,10 @@ private:
     // The id of a visible window of the program with exactly this title, or empty.
     QString windowNamed(const QString &title) const;
     bool typeInto(const QString &window, const QStringList &keys);
+    // Where the window is on the screen, or an empty rectangle.
+    QRect screenArea(const QString &window) const;
+    // Saves what ImageMagick's import takes with these options as the screenshot `name`.
+    bool saveImage(const QStringList &source, const QString &name) const;
 
     QTemporaryDir temp;
     QTemporaryDir runtime;
