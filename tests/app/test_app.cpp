@@ -257,7 +257,7 @@ void TestApp::secondStartIsRefused()
     QProcessEnvironment sameUser;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimeDir.path());
     ProgramRun second(appBinary, secondTemp.path(), {QStringLiteral("-s")}, sameUser);
-    QVERIFY2(second.waitForExit(5000), qPrintable(second.output));
+    QVERIFY2(second.waitUntilEnded(5000), qPrintable(second.output));
     QCOMPARE(second.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.process.exitCode(), 1);
     QVERIFY2(second.output.contains(QStringLiteral("\nAnother instance of the upgrade tool is already running.\n")),
@@ -327,7 +327,7 @@ void TestApp::startWithoutUsablePlatform()
     if (!display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display);
     ProgramRun run(appBinary, temp.path(), {QStringLiteral("-s")}, env, unset);
-    QVERIFY(run.waitForExit());
+    QVERIFY(run.waitUntilEnded());
     QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.process.exitCode(), 1);
     QCOMPARE(run.output, line + QLatin1Char('\n'));

@@ -58,7 +58,8 @@ public:
         return true;
     }
 
-    bool waitForExit(int timeoutMs = 20000)
+    // True when the program ended within the time, however it ended.
+    bool waitUntilEnded(int timeoutMs = 20000)
     {
         const bool finished = process.waitForFinished(timeoutMs);
         output += QString::fromLocal8Bit(process.readAll());

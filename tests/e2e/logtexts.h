@@ -14,6 +14,12 @@ inline QString enteredLine(const QString &state)
     return QStringLiteral("Debug: \"SM_B: entered %1\"").arg(state);
 }
 
+// The line the flow writes for each signal it receives.
+inline QString signalLine(const QString &name)
+{
+    return QStringLiteral("Debug: \"SM_B: /sig_%1\"").arg(name);
+}
+
 inline const QString buttonEnabled = infoLine(QStringLiteral("MainWindow downloadMode: setEnabled true"));
 inline const QString upgradeOffered = enteredLine(QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev."));
 inline const QString upgrading = enteredLine(QStringLiteral("B3: Upgrading FW"));

@@ -3,6 +3,7 @@
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,23 +23,13 @@ const QString appBinary = QStringLiteral(UPGRADE_APP_BINARY);
 
 const int startTimeoutMs = 30000;
 const int upgradeTimeoutMs = 120000;
+const StepTimeouts timeouts{startTimeoutMs, upgradeTimeoutMs};
 
 enum class StopPath { Sigterm, QuitKeyThenSigterm, CloseWindow, QuitKeyThenCloseWindow };
 enum class StopWith { Escape, QuitKey, CloseWindow, Sigterm };
-enum class Answer { None, KeepUpgrading, StopNow };
 
-const QString stopQuestionTitle = QStringLiteral("Upgrade in progress");
-const QString stopAsked = infoLine(QStringLiteral("Asking whether to stop the running upgrade"));
-const QString stopChosen = infoLine(QStringLiteral("The user chose to stop the upgrade"));
 // The runner's start line of the download names the image after this option.
 const QString downloadStart = QStringLiteral("\"-D\"");
-
-// The box's default button keeps upgrading; the other one is a Tab away.
-QStringList answerKeys(Answer answer)
-{
-    return answer == Answer::StopNow ? QStringList{QStringLiteral("Tab"), QStringLiteral("space")}
-                                     : QStringList{QStringLiteral("Return")};
-}
 
 QString dataTagAsName()
 {
@@ -134,8 +125,6 @@ private slots:
     void brokenTemporaryFolder();
 
 private:
-    // Waits for the offer after `from`, clicks install and follows the flow from B3 to the end of verification.
-    int installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix);
     void finish(ToolRun &run);
 
     QTemporaryDir simulatorState;
@@ -155,31 +144,7 @@ void TestEndToEnd::initTestCase()
 void TestEndToEnd::finish(ToolRun &run)
 {
     QVERIFY(run.terminate());
-    QCOMPARE(run.exitCode(), 0);
-    QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log()));
-    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
-}
-
-int TestEndToEnd::installAndVerify(ToolRun &run, int from, const QString &outcome, const QString &screenshotPrefix)
-{
-    int at = run.waitForLog(buttonEnabled, startTimeoutMs, from);
-    if (at < 0 || !run.findWindow() || !run.screenshot(screenshotPrefix + "-1-upgrade-offered"))
-        return -1;
-    if (!run.click(windowLayout::installButtonCentre))
-        return -1;
-    at = run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, at);
-    at = run.waitForLog(upgrading, startTimeoutMs, qMax(at, 0));
-    if (at < 0)
-        return -1;
-    QTest::qWait(1000);
-    run.screenshot(screenshotPrefix + "-2-upgrading");
-    at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-    at = run.waitForLog(outcome, upgradeTimeoutMs, qMax(at, 0));
-    if (at < 0)
-        return -1;
-    QTest::qWait(500);
-    run.screenshot(screenshotPrefix + "-3-verified");
-    return at;
+    verifyOrderlyEnd(run, run.tempPath());
 }
 
 void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
@@ -187,8 +152,9 @@ void TestEndToEnd::simulatorOfferedUpgradeIsInstalled()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("simulator")) >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
+    const QString failure = installAndVerify(run, 0, matches, QStringLiteral("simulator"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(run.log().contains(QStringLiteral("Debug: Uploaded FW matches")));
     finish(run);
 }
@@ -200,22 +166,23 @@ void TestEndToEnd::secondStartLeavesTheFirstToUpgrade()
         simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware"), QStringLiteral("two-starts"));
     ToolRun first(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, device);
     const int at = first.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(first.log()));
+    QVERIFY2(at >= 0, qPrintable(first.missReport()));
 
     QProcessEnvironment sameUser = device;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), first.runtimePath());
     ToolRun second(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, sameUser);
     QVERIFY2(second.waitForLog(QStringLiteral("Another instance of the upgrade tool is already running.\n"), 5000) >= 0,
-             qPrintable(second.log()));
+             qPrintable(second.missReport()));
     const QString box = QStringLiteral("Upgrade tool already running");
     QTRY_VERIFY_WITH_TIMEOUT(second.hasWindow(box), startTimeoutMs);
     QVERIFY(second.pressKeysIn(box, {QStringLiteral("Return")}));
-    QVERIFY2(second.waitForExit(startTimeoutMs), qPrintable(second.log()));
+    QVERIFY2(second.waitForNormalExit(startTimeoutMs), qPrintable(second.log()));
     QCOMPARE(second.exitCode(), 1);
     QVERIFY2(!second.log().contains(QStringLiteral("Will use")), qPrintable(second.log()));
     QCOMPARE(QDir(second.tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
-    QVERIFY2(installAndVerify(first, 0, matches, QStringLiteral("two-starts")) >= 0, qPrintable(first.log()));
+    const QString failure = installAndVerify(first, 0, matches, QStringLiteral("two-starts"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(first);
 }
 
@@ -224,7 +191,7 @@ void TestEndToEnd::simulatorCurrentFirmwareIsVerified()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("current_firmware")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B6: FW in dev. matches")), upgradeTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(!run.log().contains(enteredLine(QStringLiteral("B3: Upgrading FW"))));
     QVERIFY(run.log().contains(enteredLine(QStringLiteral("B4: Uploading and verifying FW"))));
     QVERIFY(!run.log().contains(buttonEnabled));
@@ -239,7 +206,7 @@ void TestEndToEnd::simulatorOtherProductIsRefused()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("other_product")));
     const int at = run.waitForLog(enteredLine(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")), startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -254,21 +221,22 @@ void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")},
                 simulatorDevice(simulatorState.path(), QStringLiteral("current_firmware")));
     int at = run.waitForLog(matches, upgradeTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.pressKey(QStringLiteral("q")));
 
     // The log window's handler is gone first, so the next lines take the default output.
     at = run.waitForLog(QStringLiteral("\nMsg-handler reset\nTrying to stop sm_A\n"), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log().right(1500)));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(!run.log().contains(QStringLiteral("Oops, SM_A not dead yet")));
 
     // The window stays open; ending the program still runs the whole shutdown.
     QVERIFY(run.findWindow());
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
-    QVERIFY(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0);
-    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QVERIFY2(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0,
+             qPrintable(run.missReport()));
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
 }
 
 void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
@@ -280,14 +248,12 @@ void TestEndToEnd::realDeviceOfferedUpgradeIsInstalled()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY2(installAndVerify(run, 0, matches, QStringLiteral("real-device")) >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
+    const QString failure = installAndVerify(run, 0, matches, QStringLiteral("real-device"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(run);
 
-    const QByteArray firmware = carriedFirmware();
-    QVERIFY(!firmware.isEmpty());
-    QVERIFY(state.flash().left(firmware.size()) == firmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware());
 }
 
 void TestEndToEnd::realDeviceIsNotOffered_data()
@@ -316,10 +282,10 @@ void TestEndToEnd::realDeviceIsNotOffered()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     const int at = run.waitForLog(decision, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     // The device was accepted as connected, and its decision made.
-    QVERIFY2(run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_DeviceConnected\""), startTimeoutMs) >= 0,
-             qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(signalLine(QStringLiteral("DeviceConnected")), startTimeoutMs) >= 0,
+             qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -344,16 +310,16 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(upgradeOffered, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0);
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(upgrading, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeInterrupted\""), upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
+    at = run.waitForLog(signalLine(QStringLiteral("UpgradeInterrupted")), upgradeTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     at = run.waitForLog(noDevice, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(!state.isPlugged());
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-1-interrupted")));
@@ -362,19 +328,17 @@ void TestEndToEnd::realDeviceUnpluggedDuringDownloadIsOfferedAgain()
     // and the upgrade is offered again.
     QVERIFY(state.plug());
     at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     const int differsAt = run.waitForLog(differs, upgradeTimeoutMs, at);
-    QVERIFY2(differsAt >= 0, qPrintable(run.log()));
-    QVERIFY(run.log().indexOf(QStringLiteral("Debug: \"SM_B: /sig_FwDiffers\""), at) < differsAt);
+    QVERIFY2(differsAt >= 0, qPrintable(run.missReport()));
+    QVERIFY(run.log().indexOf(signalLine(QStringLiteral("FwDiffers")), at) < differsAt);
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-unplugged-2-not-verified")));
-    QVERIFY2(installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3")) >= 0,
-             qPrintable(run.log()));
+    const QString failure = installAndVerify(run, at, matches, QStringLiteral("real-device-unplugged-3"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(run);
 
-    const QByteArray firmware = carriedFirmware();
-    QVERIFY(state.flash().left(firmware.size()) == firmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware());
 }
 
 void TestEndToEnd::stopEndsAHangingRun_data()
@@ -417,7 +381,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     if (install) {
         QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
-                 qPrintable(run.log()));
+                 qPrintable(run.missReport()));
         QVERIFY(run.findWindow());
         QVERIFY(run.click(windowLayout::installButtonCentre));
     }
@@ -435,13 +399,14 @@ void TestEndToEnd::stopEndsAHangingRun()
     if (stopPath == StopPath::QuitKeyThenSigterm || stopPath == StopPath::QuitKeyThenCloseWindow) {
         QVERIFY(run.pressKey(QStringLiteral("q")));
         QVERIFY(agreeToCutTheDownload());
-        QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), exitTimeoutMs) >= 0, qPrintable(run.log()));
+        QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), exitTimeoutMs) >= 0,
+                 qPrintable(run.missReport()));
     }
     if (stopPath == StopPath::CloseWindow || stopPath == StopPath::QuitKeyThenCloseWindow) {
         QVERIFY(run.closeWindow());
         if (stopPath == StopPath::CloseWindow)
             QVERIFY(agreeToCutTheDownload());
-        QVERIFY2(run.waitForExit(exitTimeoutMs), qPrintable(run.log()));
+        QVERIFY2(run.waitForNormalExit(exitTimeoutMs), qPrintable(run.log()));
     } else {
         QVERIFY2(run.terminate(), qPrintable(run.log()));
     }
@@ -451,7 +416,7 @@ void TestEndToEnd::stopEndsAHangingRun()
     // The worker ended within the quit key's bounded wait: it was not forced.
     QVERIFY2(!run.log().contains(QStringLiteral("Oops, SM_A not dead yet")), qPrintable(run.log()));
     QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
-    QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
     const QList<pid_t> pids = hungPids(stateFolder);
     QCOMPARE(pids.size(), 1);
     QVERIFY2(processIsGone(pids.first()), "the hanging dfu-util outlived the program");
@@ -467,7 +432,7 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     const QString stateFolder = env.value(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"));
     ToolRun run(appBinary, {QStringLiteral("-s")}, env);
     QVERIFY2(run.waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
-             qPrintable(run.log()));
+             qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     QTRY_VERIFY_WITH_TIMEOUT(!hungPids(stateFolder).isEmpty(), upgradeTimeoutMs);
@@ -475,11 +440,11 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
     run.sendTerminationSignal();
     QVERIFY2(run.waitForLog(QStringLiteral("Waiting for the firmware download to finish before shutting down"),
                             startTimeoutMs) >= 0,
-             qPrintable(run.log()));
-    QVERIFY(!run.waitForExit(1000));
+             qPrintable(run.missReport()));
+    QVERIFY(!run.waitForNormalExit(1000));
     QVERIFY(run.isRunning());
     run.sendTerminationSignal();
-    QVERIFY(!run.waitForExit(30000));
+    QVERIFY(!run.waitForNormalExit(30000));
     QVERIFY2(!run.isRunning(), "the second signal did not end the program");
     QVERIFY2(!run.log().contains(QStringLiteral("Run stopped on request")), qPrintable(run.log()));
 
@@ -548,8 +513,8 @@ void TestEndToEnd::brokenTemporaryFolder()
 
     ToolRun run(appBinary, {}, env);
     const QString failed = QStringLiteral("Start-up failed, no device will be read: could not ");
-    QVERIFY2(run.waitForLog(failed, startTimeoutMs) >= 0, qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(QStringLiteral("Desired (embedded)"), startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(failed, startTimeoutMs) >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(QStringLiteral("Desired (embedded)"), startTimeoutMs) >= 0, qPrintable(run.missReport()));
     const QRegularExpression failureLine(QRegularExpression::escape(failed)
                                          + failure.arg(QRegularExpression::escape(folder)) + QStringLiteral("\n"));
     QVERIFY2(run.log().contains(failureLine), qPrintable(run.log()));
@@ -558,7 +523,7 @@ void TestEndToEnd::brokenTemporaryFolder()
         QVERIFY2(run.log().contains(QStringLiteral("\nFailed to create temporary directory: \"")), qPrintable(run.log()));
     QVERIFY(run.findWindow());
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(title), startTimeoutMs);
-    QVERIFY(run.screenshot(QStringLiteral("broken-temporary-folder-%1").arg(QString(name).remove(QLatin1Char('/')))));
+    QVERIFY(run.screenshotWithBox(title, QStringLiteral("broken-temporary-folder-%1").arg(QString(name).remove('/'))));
 
     // Nothing can work, so nothing is tried: no worker, no listing, no further dfu-util start.
     QTest::qWait(10000);
@@ -594,10 +559,10 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
         << int(EmulatorState::NoAccess) << QString()
         << infoLine(QStringLiteral("DFU device found but not accessible: \"dfu-util: Cannot open DFU device "
                                    "0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\""))
-        << QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAccessible\"");
+        << signalLine(QStringLiteral("DeviceNotAccessible"));
     QTest::addRow("second-device") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
                                    << infoLine(QStringLiteral("More than one DFU device connected: 2"))
-                                   << QStringLiteral("Debug: \"SM_B: /sig_ManyDevices\"");
+                                   << signalLine(QStringLiteral("ManyDevices"));
     // What genuine STM32F4 bootloaders report as their serial.
     QTest::addRow("text-serial")
         << -1 << QStringLiteral("STM32FxSTM32")
@@ -605,7 +570,7 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
                "DFU device found but its serial number is not usable: \"Found DFU: [0483:df11] ver=2200, devnum=7, "
                "cfg=1, intf=0, path=\\\"1-2\\\", alt=3, name=\\\"@Device Feature/0xFFFF0000/01*004 e\\\", "
                "serial=\\\"STM32FxSTM32\\\"\""))
-        << QStringLiteral("Debug: \"SM_B: /sig_DeviceUnidentified\"");
+        << signalLine(QStringLiteral("DeviceUnidentified"));
 }
 
 // The bootloader is there but cannot be used: the window says why, once, touches no
@@ -628,32 +593,18 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed()
     const QByteArray flashBefore = state.flash();
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
-    int at = run.waitForLog(report, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    at = run.waitForLog(shown, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY(run.findWindow());
-    // A few poll cycles later it was said once, and no memory was read or written.
-    QTest::qWait(3000);
-    QCOMPARE(run.log().count(report), 1);
-    QCOMPARE(run.log().count(shown), 1);
-    QVERIFY(!run.log().contains(QStringLiteral("\"-U\"")));
-    QVERIFY(!run.log().contains(QStringLiteral("\"-D\"")));
-    QVERIFY(!run.log().contains(buttonEnabled));
-    QVERIFY(run.screenshot(QStringLiteral("real-device-%1-1-named").arg(QTest::currentDataTag())));
-
-    if (fault >= 0) {
-        state.clearSwitch(EmulatorState::Switch(fault));
-    } else {
-        device.serial = EmulatedDevice().serial;
-        QVERIFY(state.prepare(device));
-    }
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
-    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
-    QTest::qWait(500);
-    QVERIFY(run.screenshot(QStringLiteral("real-device-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
+    const auto removeCause = [&] {
+        if (fault >= 0) {
+            state.clearSwitch(EmulatorState::Switch(fault));
+        } else {
+            device.serial = EmulatedDevice().serial;
+            QVERIFY(state.prepare(device));
+        }
+    };
+    verifyNamedUntilTheCauseGoes(run, report, shown, removeCause,
+                                 QStringLiteral("real-device-%1").arg(QTest::currentDataTag()), timeouts);
+    if (QTest::currentTestFailed())
+        return;
     finish(run);
 
     QVERIFY(state.flash() == flashBefore);
@@ -690,11 +641,11 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     QVERIFY(prepareRealisticDevice(state));
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(downloadStart, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     // Into the erase and the first blocks, as a user who changes their mind would be.
     QTest::qWait(2000);
     const QByteArray firmware = carriedFirmware();
@@ -708,9 +659,8 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(waiting >= 0, qPrintable(log));
         QVERIFY2(log.indexOf(QStringLiteral("app.exec() returns:  0")) < waiting, qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("Run stopped on request")), qPrintable(log));
-        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
-        QVERIFY(state.flash().left(firmware.size()) == firmware);
-        QCOMPARE(state.errors(), QStringList());
+        QCOMPARE(workFolders(run.tempPath()), QStringList());
+        verifyFirmwareWritten(state, firmware);
         return;
     }
 
@@ -719,15 +669,16 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     else
         QVERIFY(run.pressKey(stopWith == StopWith::Escape ? QStringLiteral("Escape") : QStringLiteral("q")));
     at = run.waitForLog(stopAsked, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
-    QVERIFY(run.screenshot(QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
+    QVERIFY(run.screenshotWithBox(stopQuestionTitle,
+                                  QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
     if (answer != Answer::None)
         QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(answer)));
 
     if (answer != Answer::StopNow) {
         at = run.waitForLog(matches, upgradeTimeoutMs, at);
-        QVERIFY2(at >= 0, qPrintable(run.log()));
+        QVERIFY2(at >= 0, qPrintable(run.missReport()));
         QVERIFY(!run.hasWindow(stopQuestionTitle));
         QVERIFY(run.findWindow());
         QTest::qWait(500);
@@ -735,22 +686,21 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(!run.log().contains(QStringLiteral("Run stopped on request")), qPrintable(run.log()));
         QVERIFY2(!run.log().contains(stopChosen), qPrintable(run.log()));
         finish(run);
-        QVERIFY(state.flash().left(firmware.size()) == firmware);
-        QCOMPARE(state.errors(), QStringList());
+        verifyFirmwareWritten(state, firmware);
         return;
     }
 
     at = run.waitForLog(stopChosen, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     if (stopWith == StopWith::CloseWindow) {
         // The worker's lines reach the log window's handler through the event loop, which
         // has ended: here the cut shows in the flash alone.
-        QVERIFY2(run.waitForExit(30000), qPrintable(run.log()));
+        QVERIFY2(run.waitForNormalExit(30000), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
-        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+        QCOMPARE(workFolders(run.tempPath()), QStringList());
     } else {
         QVERIFY2(run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at) >= 0,
-                 qPrintable(run.log()));
+                 qPrintable(run.missReport()));
         // The window stays, showing the interrupted upgrade; nothing follows it.
         QVERIFY(run.findWindow());
         QTest::qWait(3000);
@@ -759,12 +709,12 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(run.terminate(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
         QVERIFY2(run.log().contains(QStringLiteral("\napp.exec() returns:  0\n")), qPrintable(run.log()));
-        QCOMPARE(QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+        QCOMPARE(workFolders(run.tempPath()), QStringList());
     }
     const QString after = run.log().mid(at);
     for (const QString &never : {verifying, matches, differs, upgradeOffered,
-                                 QStringLiteral("Debug: \"SM_B: /sig_DifferingRevision\""),
-                                 QStringLiteral("Debug: \"SM_B: /sig_UploadingVerifying\"")})
+                                 signalLine(QStringLiteral("DifferingRevision")),
+                                 signalLine(QStringLiteral("UploadingVerifying"))})
         QVERIFY2(!after.contains(never), qPrintable(after));
     QVERIFY(state.flash().left(firmware.size()) != firmware);
 }
@@ -776,11 +726,11 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
     EmulatorState state(emulatorStates.path() + "/not-answering");
     QVERIFY(prepareRealisticDevice(state));
     QVERIFY(state.setSwitch(EmulatorState::OtpStalls));
-    const QString shown = QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAnswering\"");
+    const QString shown = signalLine(QStringLiteral("DeviceNotAnswering"));
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
     int at = run.waitForLog(shown, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     state.clearSwitch(EmulatorState::OtpStalls);
     // A few poll cycles later it is still named, once, and nothing else was read.
@@ -791,11 +741,11 @@ void TestEndToEnd::deviceThatDoesNotAnswerIsNamedUntilUnplugged()
     QVERIFY(!run.log().contains(buttonEnabled));
 
     state.unplug();
-    at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeImpossible\""), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    at = run.waitForLog(signalLine(QStringLiteral("UpgradeImpossible")), startTimeoutMs, at);
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(state.plug());
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.log()));
-    QVERIFY(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs, at) >= 0, qPrintable(run.missReport()));
     QTest::qWait(500);
     QVERIFY(run.screenshot(QStringLiteral("real-device-not-answering-2-upgrade-offered")));
     finish(run);

@@ -1,6 +1,7 @@
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -110,7 +111,7 @@ void TestEndToEndAccessibility::upgradeThroughTheScreenReader()
     const int verified =
         heard.indexOf(QStringLiteral("announced status: Connected to Rexa-8 or Rexa-8 Plus with firmware version D3"));
     QVERIFY2(started >= 0 && verified > started, qPrintable(heard));
-    QVERIFY2(run.waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run.missReport()));
 
     QVERIFY(run.findWindow());
     QVERIFY(run.pressKey(QStringLiteral("ctrl+l")));
@@ -125,15 +126,15 @@ void TestEndToEndAccessibility::keyboardOnlyUpgrade()
 {
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, oldFirmwareDevice());
     const int offered = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(offered >= 0, qPrintable(run.log()));
+    QVERIFY2(offered >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.pressKey(QStringLiteral("Tab")));
     // The focus frame on the install button, for the eye.
     QVERIFY(run.screenshot(QStringLiteral("keyboard-install-focused")));
     QVERIFY(run.pressKey(QStringLiteral("space")));
     QVERIFY2(run.waitForLog(infoLine(QStringLiteral("Install clicked")), startTimeoutMs, offered) >= 0,
-             qPrintable(run.log()));
-    QVERIFY2(run.waitForLog(matches, upgradeTimeoutMs, offered) >= 0, qPrintable(run.log()));
+             qPrintable(run.missReport()));
+    QVERIFY2(run.waitForLog(matches, upgradeTimeoutMs, offered) >= 0, qPrintable(run.missReport()));
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
 }
@@ -143,18 +144,18 @@ void TestEndToEndAccessibility::keyboardOnlyUpgrade()
 void TestEndToEndAccessibility::treeReadsDuringUpgradeAndWindows()
 {
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, oldFirmwareDevice());
-    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QProcess reader;
     startClient(reader, {QStringLiteral("reads"), appName, QStringLiteral("100")});
     QVERIFY(run.findWindow());
     QVERIFY(run.pressKey(QStringLiteral("Tab")));
     QVERIFY(run.pressKey(QStringLiteral("space")));
     const int upgradingAt = run.waitForLog(upgrading, startTimeoutMs);
-    QVERIFY2(upgradingAt >= 0, qPrintable(run.log()));
+    QVERIFY2(upgradingAt >= 0, qPrintable(run.missReport()));
     // The stop question while the firmware is written, kept upgrading with its default.
     QVERIFY(run.pressKey(QStringLiteral("q")));
-    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Upgrade in progress")), startTimeoutMs);
-    QVERIFY(run.pressKeysIn(QStringLiteral("Upgrade in progress"), {QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
+    QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(Answer::KeepUpgrading)));
     while (reader.state() != QProcess::NotRunning && run.isRunning()) {
         QVERIFY(run.pressKey(QStringLiteral("ctrl+l")));
         QTest::qWait(300);
@@ -162,7 +163,7 @@ void TestEndToEndAccessibility::treeReadsDuringUpgradeAndWindows()
     const ClientResult reads = finishClient(reader, upgradeTimeoutMs);
     QVERIFY2(reads.exitCode == 0, qPrintable(reads.output + run.log()));
     QCOMPARE(reads.output.count(QStringLiteral("read ")), 100);
-    QVERIFY2(run.waitForLog(matches, upgradeTimeoutMs, upgradingAt) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(matches, upgradeTimeoutMs, upgradingAt) >= 0, qPrintable(run.missReport()));
     QVERIFY2(run.isRunning(), qPrintable(run.log()));
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);

@@ -6,8 +6,8 @@
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
-#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,11 +31,6 @@ const QStringList theLock{
     QStringLiteral("block")};
 
 enum class WriteEnd { Verified, CablePulled, StopNow, VerificationFails };
-
-QStringList workFolders(const ToolRun &run)
-{
-    return QDir(run.tempPath()).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs);
-}
 
 } // namespace
 
@@ -96,7 +91,7 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     const QStringList arguments = simulator ? QStringList{"-s", "-l"} : QStringList{"-l"};
 
     ToolRun run(appBinary, arguments, env);
-    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QCOMPARE(run.visibleWindowCount(), 1);
     if (logWindowShown) {
@@ -110,15 +105,15 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     QVERIFY(run.closeWindow());
     // The shutdown waits two seconds; the windows are gone before that.
     QTRY_COMPARE_WITH_TIMEOUT(run.visibleWindowCount(), 0, 1500);
-    QVERIFY2(run.waitForExit(10000), qPrintable(run.log().right(2000)));
+    QVERIFY2(run.waitForNormalExit(10000), qPrintable(run.log().right(2000)));
     QCOMPARE(run.exitCode(), 0);
     QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log()));
-    QCOMPARE(workFolders(run), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
 
     QProcessEnvironment sameUser = env;
     sameUser.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.runtimePath());
     ToolRun next(appBinary, arguments, sameUser);
-    QVERIFY2(next.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(next.log()));
+    QVERIFY2(next.waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(next.missReport()));
     QVERIFY(next.terminate());
     QCOMPARE(next.exitCode(), 0);
 }
@@ -155,7 +150,7 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
     env.insert(logind.environment());
     ToolRun run(appBinary, {QStringLiteral("-l")}, env);
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QCOMPARE(logind.inhibitors(), QList<QStringList>());
     if (end == WriteEnd::VerificationFails)
         QVERIFY(state.setSwitch(EmulatorState::UnplugAfterUploadBlocks, QStringLiteral("22")));
@@ -163,40 +158,40 @@ void TestEndToEndSession::writeHoldsOffSleepAndShutdown()
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(downloadStart, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QCOMPARE(logind.inhibitors(), QList<QStringList>{theLock});
 
     switch (end) {
     case WriteEnd::Verified:
         at = run.waitForLog(verifying, upgradeTimeoutMs, at);
-        QVERIFY2(at >= 0, qPrintable(run.log()));
+        QVERIFY2(at >= 0, qPrintable(run.missReport()));
         QCOMPARE(logind.inhibitors(), QList<QStringList>{theLock});
         at = run.waitForLog(matches, upgradeTimeoutMs, at);
         break;
     case WriteEnd::CablePulled:
-        at = run.waitForLog(QStringLiteral("Debug: \"SM_B: /sig_UpgradeInterrupted\""), upgradeTimeoutMs, at);
+        at = run.waitForLog(signalLine(QStringLiteral("UpgradeInterrupted")), upgradeTimeoutMs, at);
         break;
     case WriteEnd::StopNow:
         QTest::qWait(1000);
         QVERIFY(run.pressKey(QStringLiteral("q")));
-        QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Upgrade in progress")), startTimeoutMs);
-        QVERIFY(run.pressKeysIn(QStringLiteral("Upgrade in progress"), {QStringLiteral("Tab"), QStringLiteral("space")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
+        QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(Answer::StopNow)));
         at = run.waitForLog(QStringLiteral("Run stopped on request:"), startTimeoutMs, at);
         break;
     case WriteEnd::VerificationFails:
         at = run.waitForLog(differs, upgradeTimeoutMs, at);
         break;
     }
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QTRY_COMPARE_WITH_TIMEOUT(logind.inhibitors(), QList<QStringList>(), 5000);
-    QVERIFY2(run.waitForLog(guardReleased, startTimeoutMs) >= 0, qPrintable(run.log()));
+    QVERIFY2(run.waitForLog(guardReleased, startTimeoutMs) >= 0, qPrintable(run.missReport()));
     QCOMPARE(run.log().count(guardTaken), 1);
     QCOMPARE(run.log().count(guardReleased), 1);
     QVERIFY(!run.log().contains(noGuard));
 
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
-    QCOMPARE(workFolders(run), QStringList());
+    QCOMPARE(workFolders(run.tempPath()), QStringList());
 }
 
 void TestEndToEndSession::writeGoesOnWithoutTheHold_data()
@@ -236,11 +231,11 @@ void TestEndToEndSession::writeGoesOnWithoutTheHold()
 
     ToolRun run(appBinary, {QStringLiteral("-l")}, env);
     int at = run.waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QVERIFY(run.findWindow());
     QVERIFY(run.click(windowLayout::installButtonCentre));
     at = run.waitForLog(matches, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.log()));
+    QVERIFY2(at >= 0, qPrintable(run.missReport()));
 
     QCOMPARE(run.log().count(noGuard), 1);
     QVERIFY2(run.log().contains(noGuard + reason), qPrintable(run.log()));

@@ -5,6 +5,7 @@
 #include "gui/windowlayout.h"
 #include "logtexts.h"
 #include "toolrun.h"
+#include "upgradesteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@ namespace {
 
 const int startTimeoutMs = 60000;
 const int upgradeTimeoutMs = 180000;
+const StepTimeouts timeouts{startTimeoutMs, upgradeTimeoutMs};
 // A closed window ends the program in its shutdown's bounded waits, not when a wedged
 // dfu-util.exe would give up (never).
 const int closeTimeoutMs = 20000;
@@ -90,7 +92,6 @@ private:
     // Starts the program with its TEMP in a fresh folder (below a folder of that name when
     // given), by default with the log window's output (-l) on standard error.
     void start(Run &run, const EmulatorState &state, const QString &tempName = QString(), bool logWindow = true);
-    int installAndVerify(ToolRun &tool, int from, const QString &outcome, const QString &screenshotPrefix);
     void finish(Run &run);
     EmulatorState preparedDevice(const QString &name, int otpType, const QByteArray &firmware);
 
@@ -162,38 +163,13 @@ void TestEndToEndWindows::start(Run &run, const EmulatorState &state, const QStr
                                          QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), commandLine}, env);
 }
 
-int TestEndToEndWindows::installAndVerify(ToolRun &tool, int from, const QString &outcome,
-                                          const QString &screenshotPrefix)
-{
-    int at = tool.waitForLog(buttonEnabled, startTimeoutMs, from);
-    if (at < 0 || !tool.findWindow() || !tool.screenshot(screenshotPrefix + "-1-upgrade-offered"))
-        return -1;
-    if (!tool.click(windowLayout::installButtonCentre))
-        return -1;
-    at = tool.waitForLog(upgrading, startTimeoutMs, at);
-    if (at < 0)
-        return -1;
-    QTest::qWait(1000);
-    tool.screenshot(screenshotPrefix + "-2-upgrading");
-    at = tool.waitForLog(verifying, upgradeTimeoutMs, at);
-    at = tool.waitForLog(outcome, upgradeTimeoutMs, qMax(at, 0));
-    if (at < 0)
-        return -1;
-    QTest::qWait(500);
-    tool.screenshot(screenshotPrefix + "-3-verified");
-    return at;
-}
-
 // Closing the window ends the program, which removes its work folder on the way out.
 void TestEndToEndWindows::finish(Run &run)
 {
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->closeWindow());
-    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
-    QCOMPARE(run.tool->exitCode(), 0);
-    QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))),
-             qPrintable(run.tool->log().right(3000)));
-    QCOMPARE(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    verifyOrderlyEnd(*run.tool, run.workParent);
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
 }
 
@@ -203,13 +179,11 @@ void TestEndToEndWindows::offeredUpgradeIsInstalled()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     Run run;
     start(run, state);
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
-    QVERIFY2(installAndVerify(*run.tool, 0, matches, QStringLiteral("windows-upgrade")) >= 0,
-             qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
+    const QString failure = installAndVerify(*run.tool, 0, matches, QStringLiteral("windows-upgrade"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(run);
-
-    QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware);
 }
 
 void TestEndToEndWindows::deviceIsNotOffered_data()
@@ -234,7 +208,7 @@ void TestEndToEndWindows::deviceIsNotOffered()
     const QByteArray flashBefore = state.flash();
     Run run;
     start(run, state);
-    QVERIFY2(run.tool->waitForLog(decision, upgradeTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(decision, upgradeTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     // A few poll cycles later the button is still disabled and nothing was written.
     QTest::qWait(3000);
@@ -258,7 +232,7 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed_data()
 
     const QString notAccessible = QStringLiteral("DFU device found but not accessible: \"Cannot open DFU device "
                                                  "0483:df11 found on devnum 7 (%1)\"");
-    const QString noAccessShown = QStringLiteral("Debug: \"SM_B: /sig_DeviceNotAccessible\"");
+    const QString noAccessShown = signalLine(QStringLiteral("DeviceNotAccessible"));
     // What a Windows user meets first: the bootloader has no WinUSB driver.
     QTest::addRow("no-winusb-driver") << int(EmulatorState::NoAccess) << QString()
                                       << infoLine(notAccessible.arg("LIBUSB_ERROR_NOT_SUPPORTED")) << noAccessShown;
@@ -266,7 +240,7 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed_data()
                                     << infoLine(notAccessible.arg("LIBUSB_ERROR_ACCESS")) << noAccessShown;
     QTest::addRow("second-bootloader") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
                                        << infoLine(QStringLiteral("More than one DFU device connected: 2"))
-                                       << QStringLiteral("Debug: \"SM_B: /sig_ManyDevices\"");
+                                       << signalLine(QStringLiteral("ManyDevices"));
 }
 
 // The bootloader is there but cannot be used: the window says why, touches no device and
@@ -284,23 +258,11 @@ void TestEndToEndWindows::deviceThatCannotBeUsedIsNamed()
     const QByteArray flashBefore = state.flash();
     Run run;
     start(run, state);
-    int at = run.tool->waitForLog(report, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
-    at = run.tool->waitForLog(shown, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
-    QVERIFY(run.tool->findWindow());
-    QTest::qWait(3000);
-    QCOMPARE(run.tool->log().count(shown), 1);
-    QVERIFY(!run.tool->log().contains(QStringLiteral("\"-U\"")));
-    QVERIFY(!run.tool->log().contains(QStringLiteral("\"-D\"")));
-    QVERIFY(!run.tool->log().contains(buttonEnabled));
-    QVERIFY(run.tool->screenshot(QStringLiteral("windows-%1-1-named").arg(QTest::currentDataTag())));
-
-    state.clearSwitch(EmulatorState::Switch(fault));
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs, at) >= 0, qPrintable(run.tool->log().right(2500)));
-    QVERIFY(run.tool->waitForLog(buttonEnabled, startTimeoutMs, at) >= 0);
-    QTest::qWait(500);
-    QVERIFY(run.tool->screenshot(QStringLiteral("windows-%1-2-upgrade-offered").arg(QTest::currentDataTag())));
+    const auto removeCause = [&state, fault] { state.clearSwitch(EmulatorState::Switch(fault)); };
+    verifyNamedUntilTheCauseGoes(*run.tool, report, shown, removeCause,
+                                 QStringLiteral("windows-%1").arg(QTest::currentDataTag()), timeouts);
+    if (QTest::currentTestFailed())
+        return;
     finish(run);
 
     QVERIFY(state.flash() == flashBefore);
@@ -316,30 +278,29 @@ void TestEndToEndWindows::cablePulledDuringDownload()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->click(windowLayout::installButtonCentre));
     at = run.tool->waitForLog(upgrading, startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     at = run.tool->waitForLog(noDevice, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(!state.isPlugged());
 
     // Plugged in again: the half-written firmware is read back, found different (B7), and
     // a second install succeeds.
     QVERIFY(state.plug());
     at = run.tool->waitForLog(verifying, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     // The offer comes with the verdict; the install below looks for it from here.
-    QVERIFY2(run.tool->waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(differs, upgradeTimeoutMs, at) >= 0, qPrintable(run.tool->missReport()));
     QTest::qWait(500);
     QVERIFY(run.tool->screenshot(QStringLiteral("windows-cable-pulled-1-differs")));
-    QVERIFY2(installAndVerify(*run.tool, at, matches, QStringLiteral("windows-cable-pulled-2")) >= 0,
-             qPrintable(run.tool->log().right(2500)));
+    const QString failure =
+        installAndVerify(*run.tool, at, matches, QStringLiteral("windows-cable-pulled-2"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     finish(run);
-
-    QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware);
 }
 
 void TestEndToEndWindows::workFolderPath_data()
@@ -360,15 +321,14 @@ void TestEndToEndWindows::workFolderPath()
                                                EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
     Run run;
     start(run, state, tempName);
-    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
     const QString prefix = QStringLiteral("windows-work-folder-%1")
                                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
-    QVERIFY2(installAndVerify(*run.tool, 0, matches, prefix) >= 0, qPrintable(run.tool->log().right(2500)));
-    QVERIFY(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs).size() == 1);
+    const QString failure = installAndVerify(*run.tool, 0, matches, prefix, timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(workFolders(run.workParent).size() == 1);
     finish(run);
-
-    QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
-    QCOMPARE(state.errors(), QStringList());
+    verifyFirmwareWritten(state, carriedFirmware);
 }
 
 void TestEndToEndWindows::closingEndsAWedgedRun_data()
@@ -397,11 +357,11 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
         QVERIFY(state.setSwitch(EmulatorState::EraseMs, QStringLiteral("1000")));
         start(run, state, QString(), logWindow);
         QVERIFY2(run.tool->waitForLog(QStringLiteral("MainWindow downloadMode: setEnabled true"), startTimeoutMs) >= 0,
-                 qPrintable(run.tool->log().right(2500)));
+                 qPrintable(run.tool->missReport()));
         QVERIFY(run.tool->findWindow());
         QVERIFY(run.tool->click(windowLayout::installButtonCentre));
         QVERIFY2(run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs) >= 0,
-                 qPrintable(run.tool->log().right(2500)));
+                 qPrintable(run.tool->missReport()));
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
     } else {
         QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
@@ -418,15 +378,14 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
     if (install) {
         // A running download is cut only when the user agrees: the default button keeps
         // upgrading, "Stop now" is a Tab away.
-        const QString question = QStringLiteral("Upgrade in progress");
-        QTRY_VERIFY_WITH_TIMEOUT(run.tool->hasWindow(question), closeTimeoutMs);
-        QVERIFY(run.tool->pressKeysIn(question, {QStringLiteral("Tab"), QStringLiteral("space")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.tool->hasWindow(stopQuestionTitle), closeTimeoutMs);
+        QVERIFY(run.tool->pressKeysIn(stopQuestionTitle, answerKeys(Answer::StopNow)));
     }
-    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")), qPrintable(run.tool->log().right(2500)));
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
-    QCOMPARE(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QCOMPARE(workFolders(run.workParent), QStringList());
     state.clearSwitch(EmulatorState::StopsAnswering);
 }
 
@@ -447,17 +406,17 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
     Run run;
     start(run, state);
     int at = run.tool->waitForLog(buttonEnabled, startTimeoutMs);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(run.tool->findWindow());
     QVERIFY(run.tool->click(windowLayout::installButtonCentre));
     at = run.tool->waitForLog(QStringLiteral("\"-D\""), startTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QTest::qWait(1500);
 
     QCOMPARE(endSession(), 1);
     QVERIFY(run.tool->isRunning());
     at = run.tool->waitForLog(matches, upgradeTimeoutMs, at);
-    QVERIFY2(at >= 0, qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(at >= 0, qPrintable(run.tool->missReport()));
     QVERIFY(state.flash().left(carriedFirmware.size()) == carriedFirmware);
     // Released as the verification ended, just before the flow entered B6.
     const QString taken = infoLine(QStringLiteral("Holding off sleep and shutdown while the firmware is written"));
@@ -465,11 +424,11 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
     QCOMPARE(run.tool->log().count(infoLine(QStringLiteral("No longer holding off sleep and shutdown"))), 1);
 
     QCOMPARE(endSession(), 0);
-    QVERIFY2(run.tool->waitForExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
+    QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
     QVERIFY2(run.tool->log().contains(infoLine(QStringLiteral("The session ends: shutting down"))),
              qPrintable(run.tool->log().right(2500)));
-    QCOMPARE(QDir(run.workParent).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs), QStringList());
+    QCOMPARE(workFolders(run.workParent), QStringList());
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
     QCOMPARE(state.errors(), QStringList());
 }

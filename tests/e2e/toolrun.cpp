@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QPoint>
 #include <QRegularExpression>
 
@@ -53,6 +54,9 @@ void ToolRun::readOutput()
 
 int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)
 {
+    // Chained after a failed wait: that one's miss is the one to report.
+    if (from < 0)
+        return -1;
     QElapsedTimer timer;
     timer.start();
     for (;;) {
@@ -60,8 +64,14 @@ int ToolRun::waitForLog(const QString &text, int timeoutMs, int from)
         const int at = output.indexOf(text, from);
         if (at >= 0)
             return at + text.size();
-        if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning)
+        if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning) {
+            // Qt Test cuts a failure's message after about 1000 characters: the line first.
+            missed = QStringLiteral("not in the log after position %1 within %2 ms%3: %4\n--- the log's end:\n%5")
+                         .arg(QString::number(from), QString::number(timeoutMs),
+                              isRunning() ? QString() : QStringLiteral(" (the program ended)"), text,
+                              output.mid(from).right(600));
             return -1;
+        }
         process.waitForReadyRead(100);
     }
 }
@@ -152,19 +162,48 @@ bool ToolRun::typeInto(const QString &window, const QStringList &keys)
 
 bool ToolRun::screenshot(const QString &name)
 {
+    return saveImage({QStringLiteral("-window"), windowId}, name);
+}
+
+bool ToolRun::saveImage(const QStringList &source, const QString &name) const
+{
     QDir().mkpath(QStringLiteral(E2E_SCREENSHOT_DIR));
     int exitCode = -1;
-    runCommand(QStringLiteral("import"),
-               {QStringLiteral("-window"), windowId,
-                QStringLiteral(E2E_SCREENSHOT_DIR "/%1.png").arg(name)},
+    runCommand(QStringLiteral("import"), source + QStringList{QStringLiteral(E2E_SCREENSHOT_DIR "/%1.png").arg(name)},
                &exitCode);
     return exitCode == 0;
+}
+
+QRect ToolRun::screenArea(const QString &window) const
+{
+    if (window.isEmpty())
+        return QRect();
+    // Lines of the form "X=10".
+    QMap<QString, int> values;
+    const QString shell = runCommand(QStringLiteral("xdotool"),
+                                     {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    for (const QString &line : shell.split(QLatin1Char('\n')))
+        values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+bool ToolRun::screenshotWithBox(const QString &boxTitle, const QString &name)
+{
+    const QRect box = screenArea(windowNamed(boxTitle));
+    if (box.isEmpty())
+        return false;
+    const QRect area = box.united(screenArea(windowId));
+    return saveImage({QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                      QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                      QStringLiteral("+repage")},
+                     name);
 }
 
 bool ToolRun::terminate()
 {
     sendTerminationSignal();
-    return waitForExit(30000);
+    return waitForNormalExit(30000);
 }
 
 void ToolRun::sendTerminationSignal()
@@ -172,7 +211,7 @@ void ToolRun::sendTerminationSignal()
     ::kill(pid_t(process.processId()), SIGTERM);
 }
 
-bool ToolRun::waitForExit(int timeoutMs)
+bool ToolRun::waitForNormalExit(int timeoutMs)
 {
     const bool finished = process.waitForFinished(timeoutMs);
     readOutput();

@@ -16,8 +16,13 @@ public:
     ~ToolRun();
 
     // Waits until the program's standard error holds the text after position `from`.
-    // Returns the position just after the text, or -1 on time-out or exit.
+    // Returns the position just after the text, or -1 on time-out or exit; missReport()
+    // then names the text. A sequence of waits passes each one the position the last
+    // returned, and stops at the first -1.
     int waitForLog(const QString &text, int timeoutMs, int from = 0);
+    // For the message of a failed wait: the text it did not find, then the end of the log
+    // after where it looked.
+    QString missReport() const { return missed; }
     QString log() const { return output; }
     // Takes in what the program has written so far.
     void readOutput();
@@ -37,13 +42,17 @@ public:
     // Types keys into another visible window of the program, found by its exact title.
     bool pressKeysIn(const QString &title, const QStringList &keys);
     bool screenshot(const QString &name);
+    // Takes the screen area that the window and its box titled `boxTitle` cover. X keeps no
+    // content for the part of a window another one covers: a shot of the window alone
+    // shows the box on it as a black rectangle.
+    bool screenshotWithBox(const QString &boxTitle, const QString &name);
 
     // Ends the program like the desktop session does (SIGTERM) and waits for its exit.
     bool terminate();
     // Sends SIGTERM without waiting.
     void sendTerminationSignal();
     // True only for a normal exit within the time.
-    bool waitForExit(int timeoutMs);
+    bool waitForNormalExit(int timeoutMs);
     bool isRunning() const { return process.state() != QProcess::NotRunning; }
     int exitCode() const { return process.exitCode(); }
     QString tempPath() const { return temp.path(); }
@@ -53,10 +62,15 @@ private:
     // The id of a visible window of the program with exactly this title, or empty.
     QString windowNamed(const QString &title) const;
     bool typeInto(const QString &window, const QStringList &keys);
+    // Where the window is on the screen, or an empty rectangle.
+    QRect screenArea(const QString &window) const;
+    // Saves what ImageMagick's import takes with these options as the screenshot `name`.
+    bool saveImage(const QStringList &source, const QString &name) const;
 
     QTemporaryDir temp;
     QTemporaryDir runtime;
     QProcess process;
     QString output;
+    QString missed;
     QString windowId;
 };
