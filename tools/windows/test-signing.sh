@@ -12,19 +12,9 @@ unsigned=$1
 signed=$2
 ca=$3
 work="$signed/signing-check"
-export WINEPREFIX="$unsigned/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-failed=()
-
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "PASS: $what"
-    else
-        echo "FAIL: $what"
-        failed+=("$what")
-    fi
-}
+# shellcheck source=tools/windows/wine-checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-checks.sh"
+use_wine_prefix "$unsigned/wine-prefix"
 
 verifies() {
     osslsigncode verify -CAfile "$ca" -in "$1" >"$work/verify.log" 2>&1 || { cat "$work/verify.log"; return 1; }
@@ -33,7 +23,8 @@ verifies() {
 # The signature removed, what is left equals the unsigned file (whose checksum and length
 # the build already made what signing makes them).
 equals_unsigned() {
-    local stripped="$work/$(basename "$1").unsigned"
+    local stripped
+    stripped="$work/$(basename "$1").unsigned"
     osslsigncode remove-signature -in "$1" -out "$stripped" >/dev/null 2>&1 && cmp "$stripped" "$2"
 }
 
@@ -43,8 +34,8 @@ starts() {
     local log="$work/signed-start.log"
     rm -f "$log"
     (cd "$1" && WINEQT_FORCE_STDERR_LOGGING=1 wine cmd /c "kelvora-upgrade-tool.exe 2>$(winepath -w "$log")") >/dev/null 2>&1 &
-    local started=1 tries
-    for tries in $(seq 1 60); do
+    local started=1
+    for _ in $(seq 1 60); do
         if grep -q "Will use real device" "$log" 2>/dev/null; then
             started=0
             break
@@ -84,9 +75,4 @@ wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
 wineserver --wait
 check "the uninstaller removes the program" test ! -e "$installed"
 
-if [ ${#failed[@]} -gt 0 ]; then
-    printf 'Signing tests FAILED:\n'
-    printf '  %s\n' "${failed[@]}"
-    exit 1
-fi
-echo "Signing tests passed"
+report_failures "Signing tests"

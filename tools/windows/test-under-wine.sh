@@ -17,11 +17,9 @@ screenshots=$3
 e2e_test=$4
 spdx_check=$5
 
-export WINEPREFIX="$build/wine-prefix"
-export WINEARCH=win64
-export WINEDEBUG=-all
-# Nothing here needs .NET or a browser engine; without these Wine would offer to install them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=tools/windows/wine-checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-checks.sh"
+use_wine_prefix "$build/wine-prefix"
 
 # The test programs of the Windows build, as CMake lists them.
 programs_list="$build/tests/windows-test-programs.txt"
@@ -31,7 +29,6 @@ if [ ! -s "$programs_list" ]; then
 fi
 mapfile -t test_programs <"$programs_list"
 window_title="Kelvora Firmware Upgrade Tool"
-failed=()
 
 prepare_prefix() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -84,17 +81,6 @@ run_test_program() {
     fi
 }
 
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "PASS: $what"
-    else
-        echo "FAIL: $what"
-        failed+=("start-up check: $what")
-    fi
-}
-
 # A file that is missing or cannot be read holds nothing anyone can vouch for.
 not_in_file() {
     [ -f "$2" ] && [ -r "$2" ] || { echo "no such file: $2"; return 1; }
@@ -127,8 +113,7 @@ close_window() {
 }
 
 wait_for_end() {
-    local tries
-    for tries in $(seq 1 "${1:-60}"); do
+    for _ in $(seq 1 "${1:-60}"); do
         kill -0 "$program_pid" 2>/dev/null || return 0
         sleep 1
     done
@@ -272,9 +257,4 @@ check "the zip's SPDX document lists its files" zip_lists_its_files
 check_installer
 
 wineserver --kill 2>/dev/null
-if [ ${#failed[@]} -gt 0 ]; then
-    printf 'Windows tests FAILED:\n'
-    printf '  %s\n' "${failed[@]}"
-    exit 1
-fi
-echo "Windows tests passed"
+report_failures "Windows tests"
