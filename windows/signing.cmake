@@ -25,7 +25,15 @@ else()
                    "KELVORA_SIGN_PKCS11_MODULE), nothing is signed")
 endif()
 
-# Whatever is signed is made again when the identity changes.
+# Whatever is signed is made again when the identity changes, also when a new certificate
+# replaces the old one under the same file name.
+set(sign_identity_record "${sign_identity}")
+foreach(variable KELVORA_SIGN_PKCS12 KELVORA_SIGN_CERT)
+    if(EXISTS "$ENV{${variable}}")
+        file(SHA256 "$ENV{${variable}}" identity_hash)
+        list(APPEND sign_identity_record "${variable} SHA-256 ${identity_hash}")
+    endif()
+endforeach()
 set(UPGRADE_SIGN_IDENTITY_FILE ${CMAKE_BINARY_DIR}/signing-identity.txt)
-file(WRITE ${UPGRADE_SIGN_IDENTITY_FILE}.new "${sign_identity}\n")
+file(WRITE ${UPGRADE_SIGN_IDENTITY_FILE}.new "${sign_identity_record}\n")
 configure_file(${UPGRADE_SIGN_IDENTITY_FILE}.new ${UPGRADE_SIGN_IDENTITY_FILE} COPYONLY)

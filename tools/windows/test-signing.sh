@@ -29,11 +29,14 @@ equals_unsigned() {
 }
 
 # Started in real-device mode with no device, the program writes its run-mode line; then it
-# is ended (a GUI program under Wine has a standard error only through cmd's redirection).
+# is asked to close, as by its close button (a GUI program under Wine has a standard error
+# only through cmd's redirection). A forced end would leave its instance lock behind, and
+# Wine, which hands out the same process ids again, would then refuse the next start.
 starts() {
     local log="$work/signed-start.log"
     rm -f "$log"
     (cd "$1" && WINEQT_FORCE_STDERR_LOGGING=1 wine cmd /c "kelvora-upgrade-tool.exe 2>$(winepath -w "$log")") >/dev/null 2>&1 &
+    local runner=$!
     local started=1
     for _ in $(seq 1 60); do
         if grep -q "Will use real device" "$log" 2>/dev/null; then
@@ -42,7 +45,18 @@ starts() {
         fi
         sleep 1
     done
-    wine taskkill /f /im kelvora-upgrade-tool.exe >/dev/null 2>&1
+    # Asked again while it runs: a request sent before its window exists reaches nothing.
+    local second
+    for second in $(seq 0 29); do
+        kill -0 "$runner" 2>/dev/null || break
+        [ $((second % 3)) -eq 0 ] && wine taskkill /im kelvora-upgrade-tool.exe >/dev/null 2>&1
+        sleep 1
+    done
+    if kill -0 "$runner" 2>/dev/null; then
+        echo "the program did not close when asked"
+        wine taskkill /f /im kelvora-upgrade-tool.exe >/dev/null 2>&1
+        started=1
+    fi
     wait
     return "$started"
 }
