@@ -24,5 +24,7 @@ public:
     static QString path();
 
 private:
+    bool heldUnderOwnProcessId() const;
+
     std::unique_ptr<QLockFile> lock;
 };

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "app/commandline.h"
 #include "app/fonts.h"
+#include "app/instancelock.h"
 #include "base/platform.h"
 #include "base/textfile.h"
 #include "base/workfiles.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLockFile>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -59,6 +61,7 @@ private slots:
     void secondTerminationSignalEndsABlockedStartUp();
     void secondStartIsRefused();
     void lockOfAKilledInstanceIsTakenOver();
+    void lockLeftUnderThisProcessIdIsTakenOver();
     void startWithoutUsablePlatform_data();
     void startWithoutUsablePlatform();
     void shutdownLinesReachTheLogWindow();
@@ -293,6 +296,39 @@ void TestApp::lockOfAKilledInstanceIsTakenOver()
     QVERIFY(next.terminate());
     QCOMPARE(next.process.exitCode(), 0);
     QVERIFY(!QFileInfo::exists(lock));
+}
+
+// Process ids are handed out again, under Wine at once: a lock left by an instance that was
+// killed can name the very process that starts next, which Qt alone takes for a live holder.
+void TestApp::lockLeftUnderThisProcessIdIsTakenOver()
+{
+    QTemporaryDir runtime;
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const auto restore = qScopeGuard([&runtimeBefore] { qputenv("XDG_RUNTIME_DIR", runtimeBefore); });
+    const QString path = InstanceLock::path();
+    QVERIFY(path.startsWith(runtime.path()));
+
+    QByteArray leftBehind;
+    {
+        QLockFile ownLock(path);
+        QVERIFY(ownLock.tryLock(0));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        leftBehind = file.readAll();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(leftBehind), qint64(leftBehind.size()));
+    file.close();
+    QVERIFY(leftBehind.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+
+    InstanceLock lock;
+    QVERIFY(lock.acquire());
+    // Taken over, not run without: a second instance is still kept out.
+    QLockFile second(path);
+    QVERIFY(!second.tryLock(0));
+    QCOMPARE(second.error(), QLockFile::LockFailedError);
 }
 
 void TestApp::startWithoutUsablePlatform_data()
