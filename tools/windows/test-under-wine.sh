@@ -52,24 +52,39 @@ test_dll_path() {
         "$(windows_path "$(dirname "$pthread")")"
 }
 
+# run_under_wine FOLDER PROGRAM RESULT_FILE runs a Qt Test program.
 # Wine keeps the caller's QT_* variables from Windows programs (they would be meant for the
 # host's Qt) and passes WINEQT_* on as QT_*: the tests' settings go by the latter names.
 # Qt Test's standard output does not reach us from Wine: the results go to a file, and the
 # exit code is the number of failed cases. The programs start from their own folder, on
 # Wine's Z: drive, so that the build paths compiled into them name the same files.
+run_under_wine() {
+    rm -f "$1/$3"
+    (cd "$1" && WINEQT_QPA_PLATFORM=offscreen WINEPATH="$dll_path" \
+        WINEQT_PLUGIN_PATH="$(windows_path "$deps/qt/plugins")" WINEQT_QPA_FONTDIR="$font_dir" \
+        wine "$2" -o "$3,txt" >/dev/null 2>&1)
+}
+
+# Runs one Qt Test program and records its failures.
 run_test_program() {
     local program="$build/tests/$1.exe"
     local name
     name=$(basename "$1")
     local folder
     folder=$(dirname "$program")
-    rm -f "$folder/$name-result.txt"
-    echo "=== $name (Wine)"
-    (cd "$folder" && WINEQT_QPA_PLATFORM=offscreen WINEPATH="$dll_path" \
-        WINEQT_PLUGIN_PATH="$(windows_path "$deps/qt/plugins")" WINEQT_QPA_FONTDIR="$font_dir" \
-        wine "$program" -o "$name-result.txt,txt" >/dev/null 2>&1)
-    local failures=$?
     local results="$folder/$name-result.txt"
+    echo "=== $name (Wine)"
+    run_under_wine "$folder" "$program" "$name-result.txt"
+    local failures=$?
+    # Now and then Wine's CreateProcess fails with an internal error, which nothing of ours
+    # gives. Such a run says nothing of the program, so it runs once more, and says so; a
+    # failure of the program's own fails again.
+    if [ "$failures" -ne 0 ] && grep -q "Process failed to start: Internal error" "$results" 2>/dev/null; then
+        tr -d '\r' <"$results"
+        echo "=== $name (Wine): Wine could not start a process (internal error); running it once more"
+        run_under_wine "$folder" "$program" "$name-result.txt"
+        failures=$?
+    fi
     if [ -f "$results" ]; then
         tr -d '\r' <"$results"
     else
