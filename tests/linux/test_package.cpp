@@ -152,6 +152,7 @@ void TestPackage::controlFields_data()
     QTest::addRow("maintainer") << "Maintainer" << "[^<>]+ <[^<>@ ]+@[^<>@ ]+>";
     QTest::addRow("section") << "Section" << "electronics";
     QTest::addRow("priority") << "Priority" << "optional";
+    QTest::addRow("recommends a CJK font") << "Recommends" << "fonts-noto-cjk";
     QTest::addRow("installed size") << "Installed-Size" << "[1-9][0-9]*";
     // A short description, then a long one of indented lines.
     QTest::addRow("description") << "Description" << "[a-z][^\\n]{0,79}(\\n [^\\n]{1,79})+";
