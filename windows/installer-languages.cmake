@@ -1,5 +1,5 @@
-# The installer speaks the program's languages and picks the one of the user's display
-# language (NSIS does so by itself when it carries more than one), English for any other.
+# The installer speaks the program's languages: the user's display language when it is one of
+# them (NSIS chooses so by itself when it carries more than one), English otherwise.
 # CPack's own template carries some sixty languages and two English messages: the installer
 # is made from CMake's template as this build rewrites it, with our languages and messages.
 set(nsis_language_of_de German)
@@ -11,6 +11,8 @@ set(nsis_language_of_zh_CN SimpChinese)
 set(nsis_language_of_ja Japanese)
 
 set(installer_strings ${CMAKE_CURRENT_SOURCE_DIR}/installer-strings.nsh)
+# Checked here, so configure runs again when the strings change.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${installer_strings})
 file(STRINGS ${installer_strings} installer_string_lines REGEX "^LangString ")
 set(string_names ${installer_string_lines})
 list(FILTER string_names INCLUDE REGEX "^LangString [A-Z_]+ \\\${LANG_ENGLISH} ")
