@@ -29,6 +29,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Inter has no Chinese or Japanese letters; without a CJK font they show as boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 # Depends comes from dpkg-shlibdeps, run over the program and the dfu-util it carries
 # together (see the file named here), so that each library is listed once.
 get_target_property(program_dir kelvora-upgrade-tool BINARY_DIR)

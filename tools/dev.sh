@@ -38,7 +38,7 @@ reproduce_packages=(git faketime diffoscope-minimal)
 windows_build="$root/build-windows"
 windows_packages=(
     g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev libqt5svg5-dev zip unzip nsis fonts-dejavu-core
-    osslsigncode openssl
+    fonts-noto-cjk osslsigncode openssl
 )
 
 as_root() {

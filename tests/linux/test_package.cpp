@@ -25,6 +25,14 @@ const QString desktopPath = QStringLiteral("/usr/share/applications/kelvora-upgr
 const QString manualPath = QStringLiteral("/usr/share/man/man1/kelvora-upgrade-tool.1.gz");
 const QString spdxPath = QStringLiteral("/usr/share/doc/kelvora-upgrade-tool/kelvora-upgrade-tool.spdx.json");
 
+// The languages carried beside English, as CMake lists them.
+QStringList carriedLanguages()
+{
+    QStringList languages = QStringLiteral(UPGRADE_LANGUAGES).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    languages.sort();
+    return languages;
+}
+
 struct ToolResult
 {
     bool finished = false;
@@ -72,6 +80,11 @@ private slots:
     void metainfoPassesValidation();
     void metainfoOffersTheToolForTheBootloader();
     void desktopEntryPassesValidation();
+    void desktopEntryCarriesEveryLanguage_data();
+    void desktopEntryCarriesEveryLanguage();
+    void metainfoCarriesEveryLanguage_data();
+    void metainfoCarriesEveryLanguage();
+    void metainfoListsEveryLanguage();
     void manualPageRendersWithoutWarnings();
     void manualPageDocuments_data();
     void manualPageDocuments();
@@ -139,6 +152,7 @@ void TestPackage::controlFields_data()
     QTest::addRow("maintainer") << "Maintainer" << "[^<>]+ <[^<>@ ]+@[^<>@ ]+>";
     QTest::addRow("section") << "Section" << "electronics";
     QTest::addRow("priority") << "Priority" << "optional";
+    QTest::addRow("recommends a CJK font") << "Recommends" << "fonts-noto-cjk";
     QTest::addRow("installed size") << "Installed-Size" << "[1-9][0-9]*";
     // A short description, then a long one of indented lines.
     QTest::addRow("description") << "Description" << "[a-z][^\\n]{0,79}(\\n [^\\n]{1,79})+";
@@ -351,6 +365,91 @@ void TestPackage::desktopEntryPassesValidation()
 {
     const ToolResult validate = runTool(QStringLiteral("desktop-file-validate"), {inRoot(desktopPath)});
     QVERIFY2(validate.succeeded() && validate.out.isEmpty() && validate.err.isEmpty(), qPrintable(validate.report()));
+}
+
+void TestPackage::desktopEntryCarriesEveryLanguage_data()
+{
+    QTest::addColumn<QString>("key");
+
+    for (const char *key : {"Name", "GenericName", "Comment", "Keywords"})
+        QTest::addRow("%s", key) << key;
+}
+
+// Each translated key in every carried language and no other, each a text of its own.
+void TestPackage::desktopEntryCarriesEveryLanguage()
+{
+    QFETCH(QString, key);
+
+    QFile file(inRoot(desktopPath));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression line(QStringLiteral("^%1(?:\\[([^]]+)\\])?=(.*)$").arg(key));
+    QString english;
+    QMap<QString, QString> translations;
+    for (const QString &text : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        if (match.captured(1).isEmpty())
+            english = match.captured(2);
+        else
+            translations.insert(match.captured(1), match.captured(2));
+    }
+    QVERIFY(!english.isEmpty());
+    QCOMPARE(QStringList(translations.keys()), carriedLanguages());
+    for (auto it = translations.cbegin(); it != translations.cend(); ++it)
+        QVERIFY2(!it.value().isEmpty() && it.value() != english, qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+}
+
+void TestPackage::metainfoCarriesEveryLanguage_data()
+{
+    QTest::addColumn<QString>("element");
+
+    QTest::addRow("name") << "name";
+    QTest::addRow("summary") << "summary";
+    QTest::addRow("description paragraphs") << "p";
+}
+
+// As many texts in every carried language as in English, and no other language.
+void TestPackage::metainfoCarriesEveryLanguage()
+{
+    QFETCH(QString, element);
+
+    QFile file(inRoot(metainfoPath));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QMap<QString, QStringList> texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == element) {
+            const QString language = xml.attributes().value(QStringLiteral("xml:lang")).toString();
+            texts[language] << xml.readElementText().simplified();
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+    const QStringList english = texts.take(QString());
+    QVERIFY(!english.isEmpty());
+    QCOMPARE(QStringList(texts.keys()), carriedLanguages());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        QVERIFY2(it.value().size() == english.size(), qPrintable(it.key()));
+        for (const QString &text : it.value())
+            QVERIFY2(!text.isEmpty() && !english.contains(text), qPrintable(it.key() + QStringLiteral(": ") + text));
+    }
+}
+
+// Software centres tell from this list whether the program speaks the user's language.
+void TestPackage::metainfoListsEveryLanguage()
+{
+    QFile file(inRoot(metainfoPath));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QStringList listed;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("lang"))
+            listed << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    listed.sort();
+    QCOMPARE(listed, carriedLanguages());
 }
 
 ToolResult TestPackage::renderManualPage(int width) const

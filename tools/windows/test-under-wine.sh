@@ -3,7 +3,8 @@
 # the Qt Test programs that need neither a Unix shell nor the Linux bootloader emulator,
 # then the program from its zipped run folder, in real-device mode with no device, judged
 # by its start-up lines, its window and its clean end; then the end-to-end tests of the test
-# build against the emulated bootloader; last what the zip and the installer hold.
+# build against the emulated bootloader; last what the zip and the installer hold, and the
+# language the installer speaks.
 #   tools/windows/test-under-wine.sh BUILD_DIR DEPS_DIR SCREENSHOT_DIR E2E_TEST SPDX_CHECK
 # BUILD_DIR is the cross build, DEPS_DIR what tools/windows/build-deps.sh printed, E2E_TEST
 # the native build's test_e2e_windows, SPDX_CHECK its spdx-check.
@@ -19,6 +20,8 @@ spdx_check=$5
 
 # shellcheck source=tools/windows/wine-checks.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wine-checks.sh"
+# shellcheck source=tools/windows/installer-language-checks.sh
+source "$(dirname "${BASH_SOURCE[0]}")/installer-language-checks.sh"
 use_wine_prefix "$build/wine-prefix"
 
 # The test programs of the Windows build, as CMake lists them.
@@ -270,6 +273,7 @@ run_end_to_end_tests
 check "the zip holds the licences" zip_holds_licences
 check "the zip's SPDX document lists its files" zip_lists_its_files
 check_installer
+check_installer_languages "$build/kelvora-upgrade-tool-setup.exe" "$screenshots"
 
 wineserver --kill 2>/dev/null
 report_failures "Windows tests"
