@@ -5,6 +5,7 @@
 #include "gui/appconfig.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
+#include "gui/layouttext.h"
 #include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
 
@@ -48,11 +49,11 @@ QString filledLabelText(const LabelSpec &entry, const AppConfig &config)
     if (entry.id == carriedProductId) {
         ProductInfo carried;
         carried.type = config.desiredType;
-        return entry.text.arg(productDisplayName(carried));
+        return translatedLayoutText(entry.text).arg(productDisplayName(carried));
     }
     if (entry.id == carriedRevisionId)
-        return entry.text.arg(config.desiredRevision);
-    return entry.text;
+        return translatedLayoutText(entry.text).arg(config.desiredRevision);
+    return translatedLayoutText(entry.text);
 }
 
 void setLabelAlignment(QLabel *label, const LabelSpec &entry)
@@ -154,7 +155,7 @@ QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMod
     QLabel *statusLine = nullptr;
     for (const LabelSpec &entry : config.gui.labels) {
         if (!entry.create && entry.id == installButtonTextId && button) {
-            button->setText(entry.text);
+            button->setText(translatedLayoutText(entry.text));
             continue;
         }
         if (!isCreated(entry, simulatorMode) || entry.text.isEmpty())
