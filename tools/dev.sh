@@ -142,7 +142,7 @@ build_windows() {
     # The generators of the carried files run on this machine: a native build makes them.
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" -j "$jobs" --target firmware-image-generator background-image-generator \
-        windows-icon-generator firmware-identity pe-checksum
+        windows-icon-generator firmware-identity pe-checksum catalogue-tool
     cmake -S "$root" -B "$windows_output" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-toolchain.cmake" \
         -DUPGRADE_WINDOWS_DEPS="$deps" \
