@@ -198,6 +198,7 @@ void MainWindow::setStatusText(const QString &text)
 {
     if (status) {
         status->setText(text);
+        keepWithinWindow(status, windowScale);
         announceStatus(status);
     }
 }

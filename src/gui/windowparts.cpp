@@ -108,6 +108,11 @@ void placeLabel(QLabel *label, const LabelSpec &entry, double scale)
         label->move(scaledRounded(entry.position, scale));
 }
 
+bool isRevisionColumn(const QLabel *label)
+{
+    return (label->alignment() & Qt::AlignRight) != 0;
+}
+
 QLabel *createLabel(const LabelSpec &entry, const AppConfig &config, QWidget *window, double scale)
 {
     auto *label = new QLabel(filledLabelText(entry, config), window);
@@ -118,6 +123,7 @@ QLabel *createLabel(const LabelSpec &entry, const AppConfig &config, QWidget *wi
     sizeLabel(label, entry, scale);
     setLabelColour(label, entry);
     placeLabel(label, entry, scale);
+    keepWithinWindow(label, scale);
     label->show();
     return label;
 }
@@ -139,6 +145,18 @@ void placeWindow(QWidget *window, double scale)
     window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
                                             QGuiApplication::primaryScreen()->geometry()));
     window->move(window->pos() + QPoint(0, roundHalfUp(downwardShift * scale)));
+}
+
+void keepWithinWindow(QLabel *label, double scale)
+{
+    const int room = isRevisionColumn(label) ? label->width()
+                                             : label->parentWidget()->width() - label->x()
+                                                   - int(windowLayout::rightMargin * scale);
+    label->setWordWrap(false);
+    if (label->sizeHint().width() <= room)
+        return;
+    label->setWordWrap(true);
+    label->resize(room, qMax(label->height(), label->heightForWidth(room)));
 }
 
 QRect installAreaRect(double scale)

@@ -33,5 +33,9 @@ QRect installAreaRect(double scale);
 QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMode, double scale,
                      InstallButton *button);
 
+// A text longer than the room to the window's right edge, as a translation may be, wraps
+// within that room and grows downwards; a text that fits is left as the layout placed it.
+void keepWithinWindow(QLabel *label, double scale);
+
 // Creates the layout's rings at the window's scale.
 void createScaledCircles(const QList<CircleSpec> &circles, QWidget *window, double scale);

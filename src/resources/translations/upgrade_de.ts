@@ -54,7 +54,7 @@ um Ihr Produkt zu aktualisieren.</translation>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>Hier klicken, um die Aktualisierung zu starten.</translation>
+        <translation>Aktualisierung starten</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while

@@ -54,7 +54,7 @@ para actualizar su producto.</translation>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>Haga clic aquí para iniciar la actualización.</translation>
+        <translation>Iniciar la actualización</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while

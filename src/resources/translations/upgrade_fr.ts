@@ -54,7 +54,7 @@ pour mettre à jour votre produit.</translation>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>Cliquez ici pour lancer la mise à jour.</translation>
+        <translation>Lancer la mise à jour</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while

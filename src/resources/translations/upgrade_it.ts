@@ -54,7 +54,7 @@ per aggiornare il tuo prodotto.</translation>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>Fai clic qui per avviare l’aggiornamento.</translation>
+        <translation>Avvia l’aggiornamento</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while

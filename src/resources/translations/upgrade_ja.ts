@@ -32,7 +32,7 @@ Stopping now leaves the product without working firmware until it is upgraded ag
     </message>
     <message>
         <source>Firmware version:</source>
-        <translation>ファームウェアのバージョン：</translation>
+        <translation>バージョン：</translation>
     </message>
     <message>
         <source>Follow the steps below
@@ -54,13 +54,12 @@ to upgrade your product.</source>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>ここをクリックしてアップデートを開始します。</translation>
+        <translation>アップデートを開始</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while
 connecting cable.</source>
-        <translation>注意：接続できない場合は、左のノブを押したまま
-ケーブルを接続してください。</translation>
+        <translation>注意：接続できない場合は、左のノブを押したままケーブルを接続してください。</translation>
     </message>
     <message>
         <source>Connected to %1.</source>

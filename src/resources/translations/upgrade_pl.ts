@@ -54,7 +54,7 @@ aby zaktualizować produkt.</translation>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>Kliknij tutaj, aby rozpocząć aktualizację.</translation>
+        <translation>Rozpocznij aktualizację</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while

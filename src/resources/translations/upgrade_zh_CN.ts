@@ -54,13 +54,12 @@ to upgrade your product.</source>
     </message>
     <message>
         <source>Click here to start upgrade.</source>
-        <translation>点击此处开始升级。</translation>
+        <translation>开始升级</translation>
     </message>
     <message>
         <source>Note: If there is no connection, press and hold left knob while
 connecting cable.</source>
-        <translation>注意：如果无法连接，请在连接数据线时
-按住左侧旋钮。</translation>
+        <translation>注意：如果无法连接，请在连接数据线时按住左侧旋钮。</translation>
     </message>
     <message>
         <source>Connected to %1.</source>
