@@ -153,8 +153,13 @@ void keepWithinWindow(QLabel *label, double scale)
                                              : label->parentWidget()->width() - label->x()
                                                    - int(windowLayout::rightMargin * scale);
     label->setWordWrap(false);
-    if (label->sizeHint().width() <= room)
+    const QSize need = label->sizeHint();
+    if (need.width() <= room) {
+        // Fallback fonts for scripts the brand font lacks have taller lines.
+        if (need.height() > label->height())
+            label->resize(label->width(), need.height());
         return;
+    }
     label->setWordWrap(true);
     label->resize(room, qMax(label->height(), label->heightForWidth(room)));
 }

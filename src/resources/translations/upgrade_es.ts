@@ -32,7 +32,7 @@ Si la detiene ahora, el producto quedará sin un firmware que funcione hasta que
     </message>
     <message>
         <source>Firmware version:</source>
-        <translation>Versión del firmware:</translation>
+        <translation>Versión:</translation>
     </message>
     <message>
         <source>Follow the steps below

@@ -32,7 +32,7 @@ Si vous l’arrêtez maintenant, le produit restera sans micrologiciel fonctionn
     </message>
     <message>
         <source>Firmware version:</source>
-        <translation>Version du micrologiciel&#xa0;:</translation>
+        <translation>Version&#xa0;:</translation>
     </message>
     <message>
         <source>Follow the steps below

@@ -32,7 +32,7 @@ Se lo interrompi ora, il prodotto resterà senza un firmware funzionante finché
     </message>
     <message>
         <source>Firmware version:</source>
-        <translation>Versione del firmware:</translation>
+        <translation>Versione:</translation>
     </message>
     <message>
         <source>Follow the steps below

@@ -32,7 +32,7 @@ Jeśli przerwiesz ją teraz, produkt pozostanie bez działającego oprogramowani
     </message>
     <message>
         <source>Firmware version:</source>
-        <translation>Wersja oprogramowania:</translation>
+        <translation>Wersja:</translation>
     </message>
     <message>
         <source>Follow the steps below
