@@ -125,6 +125,19 @@ bool hasWordsOfItsOwn(QString text)
     return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")));
 }
 
+// The texts that read as in English, widget by widget; a widget missing or added is one too.
+QStringList textsStillEnglish(const QStringList &texts, const QStringList &english)
+{
+    if (texts.size() != english.size())
+        return {QStringLiteral("other widgets: (%1) against (%2)").arg(texts.join(", "), english.join(", "))};
+    QStringList same;
+    for (int i = 0; i < texts.size(); ++i) {
+        if (hasWordsOfItsOwn(english.at(i)) && texts.at(i) == english.at(i))
+            same << texts.at(i);
+    }
+    return same;
+}
+
 // Where the label draws each line of its text, in the window's coordinates: the label's own
 // text document laid out in the label's width, aligned as the label aligns it.
 QList<QRectF> lineRects(const QLabel *label)
@@ -401,12 +414,8 @@ void TestTranslation::noEnglishTextOnScreen()
     Language translated(language);
     SceneRun run(scene);
     QVERIFY(run.shown);
-    const QStringList texts = textsOf(run.shown);
-    QCOMPARE(texts.size(), english.size());
-    for (int i = 0; i < texts.size(); ++i) {
-        if (hasWordsOfItsOwn(english.at(i)))
-            QVERIFY2(texts.at(i) != english.at(i), qPrintable(QStringLiteral("still English: ") + texts.at(i)));
-    }
+    const QStringList stillEnglish = textsStillEnglish(textsOf(run.shown), english);
+    QVERIFY2(stillEnglish.isEmpty(), qPrintable(stillEnglish.join(QLatin1Char('\n'))));
 }
 
 void TestTranslation::logWindowControls_data()
@@ -432,12 +441,8 @@ void TestTranslation::logWindowControls()
     Language translated(language);
     LogWindowDialog dialog;
     dialog.show();
-    const QStringList texts = textsOf(&dialog);
-    QCOMPARE(texts.size(), english.size());
-    for (int i = 0; i < texts.size(); ++i) {
-        if (hasWordsOfItsOwn(english.at(i)))
-            QVERIFY2(texts.at(i) != english.at(i), qPrintable(QStringLiteral("still English: ") + texts.at(i)));
-    }
+    const QStringList stillEnglish = textsStillEnglish(textsOf(&dialog), english);
+    QVERIFY2(stillEnglish.isEmpty(), qPrintable(stillEnglish.join(QLatin1Char('\n'))));
     dialog.outputMessage(QtWarningMsg, QMessageLogContext(), QStringLiteral("Start"));
     QCOMPARE(dialog.textView()->toPlainText(), englishLine);
 }
