@@ -149,17 +149,17 @@ void placeWindow(QWidget *window, double scale)
 
 void keepWithinWindow(QLabel *label, double scale)
 {
-    const int room = isRevisionColumn(label) ? label->width()
-                                             : label->parentWidget()->width() - label->x()
-                                                   - int(windowLayout::rightMargin * scale);
+    const int toEdge = label->parentWidget()->width() - label->x();
+    const int limit = isRevisionColumn(label) ? label->width() : toEdge;
     label->setWordWrap(false);
     const QSize need = label->sizeHint();
-    if (need.width() <= room) {
-        // Fallback fonts for scripts the brand font lacks have taller lines.
-        if (need.height() > label->height())
-            label->resize(label->width(), need.height());
+    if (need.width() <= limit) {
+        // Fallback fonts for scripts the brand font lacks have taller lines; a status line
+        // that wrapped before may be narrower than this text.
+        label->resize(label->size().expandedTo(need));
         return;
     }
+    const int room = isRevisionColumn(label) ? limit : toEdge - int(windowLayout::rightMargin * scale);
     label->setWordWrap(true);
     label->resize(room, qMax(label->height(), label->heightForWidth(room)));
 }
