@@ -36,8 +36,6 @@ set(CPACK_KELVORA_PROGRAM ${program_dir}/kelvora-upgrade-tool)
 get_filename_component(CPACK_KELVORA_CARRIED_DFU_UTIL ${DFU_UTIL_PROGRAM} REALPATH)
 set(CPACK_KELVORA_SOURCE_DATE_EPOCH ${UPGRADE_SOURCE_DATE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package-depends.cmake)
-# The brand font has no Chinese or Japanese letters; the window draws them in a system font.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst
