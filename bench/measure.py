@@ -137,9 +137,9 @@ class Bench:
             env["XDG_RUNTIME_DIR"] = work
         return env
 
-    def tool(self, build, device_dir, tag):
+    def tool(self, build, device_dir, tag, arguments=()):
         work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
-        return Process([os.path.join(build, "src/kelvora-upgrade-tool")], self.env(device_dir, work))
+        return Process([os.path.join(build, "src/kelvora-upgrade-tool"), *arguments], self.env(device_dir, work))
 
     def bare(self, device_dir, tag):
         work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
@@ -150,39 +150,63 @@ class Bench:
 
     # --- figures -------------------------------------------------------------------------
 
-    def startup(self):
-        """Launch to the first window mapped on the X server, seen by xev on the root window."""
-        device = self.device("startup", "--unplugged")
+    def start_up_times(self, device, starters):
+        """Seconds from launch to the first window mapped on the X server, seen by xev on the
+        root window: the median of each starter's runs, after one warm-up run."""
         xev = Process(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], dict(os.environ))
         time.sleep(0.5)
-        results = {"tool": [], "bare": []}
+        results = {name: [] for name in starters}
         for run in range(self.args.runs + 1):
-            for name in ("tool", "bare"):
+            for name, start in starters.items():
                 mark = len(xev.lines)
-                program = self.tool(self.args.build, device, "start") if name == "tool" else self.bare(device, "start")
+                program = start()
                 _, mapped = xev.wait_for("MapNotify event", after=mark, timeout=60)
                 program.stop()
                 if run > 0:
                     results[name].append(mapped - program.started)
         xev.stop()
-        tool, bare = median(results["tool"]), median(results["bare"])
+        return {name: median(times) for name, times in results.items()}
+
+    def peak_memory(self, starters):
+        """Peak resident KiB after 10 s idle, all the starters' programs at once."""
+        results = {name: [] for name in starters}
+        for _ in range(self.args.memory_runs):
+            programs = {name: start() for name, start in starters.items()}
+            time.sleep(10)
+            for name, program in programs.items():
+                results[name].append(peak_kib(program.proc.pid))
+                program.stop()
+        return {name: median(kib) for name, kib in results.items()}
+
+    def startup(self):
+        device = self.device("startup", "--unplugged")
+        times = self.start_up_times(device, {"tool": lambda: self.tool(self.args.build, device, "start"),
+                                             "bare": lambda: self.bare(device, "start")})
+        tool, bare = times["tool"], times["bare"]
         self.rows.append(("Start-up to main window shown", f"{tool * 1000:.0f} ms",
                           BARE, f"{bare * 1000:.0f} ms", tool / bare))
 
     def memory(self):
         """Peak resident memory after 10 s idle with no device, both programs at once."""
         device = self.device("memory", "--unplugged")
-        tool_kib, bare_kib = [], []
-        for _ in range(self.args.memory_runs):
-            tool, bare = self.tool(self.args.build, device, "mem"), self.bare(device, "mem")
-            time.sleep(10)
-            tool_kib.append(peak_kib(tool.proc.pid))
-            bare_kib.append(peak_kib(bare.proc.pid))
-            tool.stop()
-            bare.stop()
-        tool, bare = median(tool_kib), median(bare_kib)
+        kib = self.peak_memory({"tool": lambda: self.tool(self.args.build, device, "mem"),
+                                "bare": lambda: self.bare(device, "mem")})
+        tool, bare = kib["tool"], kib["bare"]
         self.rows.append(("Peak memory after 10 s idle", f"{tool / 1024:.1f} MiB",
                           BARE, f"{bare / 1024:.1f} MiB", tool / bare))
+
+    def language(self):
+        """The tool with a catalogue loaded, beside the same tool in English."""
+        device = self.device("language", "--unplugged")
+        starters = {code: (lambda code=code: self.tool(self.args.build, device, "lang", ["--language", code]))
+                    for code in ("en", "de", "zh_CN")}
+        times = self.start_up_times(device, starters)
+        kib = self.peak_memory(starters)
+        for code, name in (("de", "German"), ("zh_CN", "Chinese")):
+            self.rows.append((f"Start-up to main window shown, {name}", f"{times[code] * 1000:.0f} ms",
+                              "English", f"{times['en'] * 1000:.0f} ms", times[code] / times["en"]))
+            self.rows.append((f"Peak memory after 10 s idle, {name}", f"{kib[code] / 1024:.1f} MiB",
+                              "English", f"{kib['en'] / 1024:.1f} MiB", kib[code] / kib["en"]))
 
     def idle_cpu(self, label, prepare_args, ready_text, pause_s):
         """CPU per minute of the tool and its dfu-util runs, against a loop that lists with
@@ -372,6 +396,7 @@ class Bench:
         figures = {
             "startup": self.startup,
             "memory": self.memory,
+            "language": self.language,
             "cpu": lambda: (
                 self.idle_cpu("no device", ["--unplugged"], "SM_B: entered B1", 0.5),
                 self.idle_cpu("up-to-date device", ["--firmware-file", os.path.join(self.args.build,
@@ -411,7 +436,7 @@ def main():
     parser.add_argument("--upgrade-runs", type=int, default=3)
     parser.add_argument("--log-runs", type=int, default=3)
     parser.add_argument("--cpu-window", type=float, default=15.0)
-    parser.add_argument("figures", nargs="*", default=["startup", "memory", "cpu", "upgrade", "upgrade-1m", "simulator", "log"])
+    parser.add_argument("figures", nargs="*", default=["startup", "memory", "language", "cpu", "upgrade", "upgrade-1m", "simulator", "log"])
     args = parser.parse_args()
     try:
         Bench(args).run()

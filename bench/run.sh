@@ -2,7 +2,7 @@
 # Builds what the benchmarks need and measures the tool against plain baselines, side by
 # side in the same run, inside a private X server. Prints a Markdown table of medians and
 # ratios (tool / baseline) on standard output; progress goes to standard error.
-#   bench/run.sh [figure...]   figures: startup memory cpu upgrade upgrade-1m simulator log (default: all)
+#   bench/run.sh [figure...]   figures: startup memory language cpu upgrade upgrade-1m simulator log (default: all)
 # Options of bench/measure.py (--runs, --cpu-window, ...) may precede the figures.
 # Environment: BENCH_JOBS (build jobs, default 2).
 set -euo pipefail

@@ -27,7 +27,7 @@ export SOURCE_DATE_EPOCH
 
 packages=(
     cmake g++ make pkg-config
-    qtbase5-dev qtbase5-dev-tools
+    qtbase5-dev qtbase5-dev-tools qttools5-dev-tools fonts-noto-cjk
     dfu-util fonts-inter libusb-1.0-0-dev libx11-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
     dbus dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock
@@ -142,7 +142,7 @@ build_windows() {
     # The generators of the carried files run on this machine: a native build makes them.
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" -j "$jobs" --target firmware-image-generator background-image-generator \
-        windows-icon-generator firmware-identity pe-checksum
+        windows-icon-generator firmware-identity pe-checksum catalogue-tool
     cmake -S "$root" -B "$windows_output" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-toolchain.cmake" \
         -DUPGRADE_WINDOWS_DEPS="$deps" \

@@ -9,6 +9,7 @@ bool use = false;
 }
 
 bool useLogWindow = false;
+QString requestedLanguage;
 QPointer<MainWindow> mainWindow;
 std::unique_ptr<SM_A> sm_A;
 std::unique_ptr<SM_B> sm_B;

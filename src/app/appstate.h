@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 
@@ -15,6 +16,8 @@ extern bool use;
 }
 
 extern bool useLogWindow;
+// The language asked for with --language; empty: the system's.
+extern QString requestedLanguage;
 extern QPointer<MainWindow> mainWindow;
 // Created by start-up, deleted by the shutdown sequence: the worker first, then the flow.
 extern std::unique_ptr<SM_A> sm_A;

@@ -29,11 +29,15 @@ void processCommandLine(const QStringList &arguments)
                                             QStringLiteral("Disable use of simulated device interaction."));
     const QCommandLineOption useLogWindowOption(QStringList{QStringLiteral("l"), QStringLiteral("use-log-window")},
                                                 QStringLiteral("Enable use of log window (open it with Ctrl-l)"));
+    const QCommandLineOption languageOption(QStringLiteral("language"),
+                                            QStringLiteral("Show the window in language CODE (en: English)."),
+                                            QStringLiteral("CODE"));
 
     QCommandLineParser parser;
     parser.addOption(useSimulator);
     parser.addOption(noUseSimulator);
     parser.addOption(useLogWindowOption);
+    parser.addOption(languageOption);
     // process() reports a parse error in the toolkit's way and exits with code 1.
     parser.process(arguments);
 
@@ -49,6 +53,7 @@ void processCommandLine(const QStringList &arguments)
         simulator::use = false;
     if (parser.isSet(useLogWindowOption))
         useLogWindow = true;
+    requestedLanguage = parser.value(languageOption);
 }
 
 void logRunModeLine()

@@ -4,8 +4,8 @@
 
 class QCoreApplication;
 
-// Declares and parses the three switches and applies them to simulator::use and
-// useLogWindow. A parse error ends the process with exit code 1.
+// Declares and parses the three switches and the language option and applies them to
+// simulator::use, useLogWindow and requestedLanguage. A parse error ends the process with exit code 1.
 void processCommandLine(const QCoreApplication &app);
 void processCommandLine(const QStringList &arguments);
 

@@ -7,6 +7,7 @@
 #include "app/instancelock.h"
 #include "app/sessionend.h"
 #include "app/terminationsignals.h"
+#include "app/translation.h"
 #include "app/workfilesetup.h"
 #include "app/writeguard.h"
 #include "base/textfile.h"
@@ -102,6 +103,14 @@ void refuseSecondInstance()
     showAnotherInstanceRunning();
 }
 
+void refuseUnknownLanguage()
+{
+    const QString text = QStringLiteral("Unknown language \"%1\"; the languages carried are: %2.\n")
+                             .arg(requestedLanguage, carriedLanguages().join(QStringLiteral(", ")));
+    std::fputs(qPrintable(text), stderr);
+    std::fflush(stderr);
+}
+
 // Once, instead of a failed dfu-util run in every poll cycle.
 void logStartupFailure(const StartupFailure &failure)
 {
@@ -146,6 +155,11 @@ void shutDownInOrder()
 bool startApplication(QApplication &app)
 {
     processCommandLine(app);
+    const QString language = installTranslation(app, requestedLanguage);
+    if (language.isEmpty()) {
+        refuseUnknownLanguage();
+        return false;
+    }
     if (!instanceLock.acquire()) {
         refuseSecondInstance();
         return false;
@@ -167,6 +181,7 @@ bool startApplication(QApplication &app)
     else
         dfuToolDirectory = workDirectoryPath();
     logPlatformLine();
+    logLanguageLine(language);
     const StartupFailure failure = prepareWorkFiles(startUpRunOptions());
     if (failure.failed())
         logStartupFailure(failure);

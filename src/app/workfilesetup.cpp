@@ -5,14 +5,23 @@
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
 
+// The remedies are shown to the user, not logged.
+QString remedy(const char *text)
+{
+    return QCoreApplication::translate("StartupFailure", text);
+}
+
 StartupFailure workFolderFailure()
 {
     return {StartupFailure::CreateWorkFolder, workDirectoryParentPath(), workDirectoryErrorString(),
-            QStringLiteral("Make sure the temporary folder exists and can be written to, then start the tool again.")};
+            remedy(QT_TRANSLATE_NOOP("StartupFailure",
+                                     "Make sure the temporary folder exists and can be written to, then start the "
+                                     "tool again."))};
 }
 
 // The variable that names the temporary folder, for the remedies.
@@ -28,26 +37,28 @@ QString temporaryFolderVariable()
 StartupFailure extractionFailure(const QString &reason)
 {
     return {StartupFailure::ExtractWorkFiles, workDirectoryPath(), reason,
-            QStringLiteral("Make room in the temporary folder, or set %1 to a folder with room, "
-                           "then start the tool again.")
+            remedy(QT_TRANSLATE_NOOP("StartupFailure", "Make room in the temporary folder, or set %1 to a folder "
+                                                       "with room, then start the tool again."))
                 .arg(temporaryFolderVariable())};
 }
 
 QString dfuUtilRemedy(const QString &reason)
 {
     if (simulator::use)
-        return QStringLiteral("Make sure the simulator script is there and can be run (on Windows through "
-                              "a bash on PATH), then start the tool again.");
+        return remedy(QT_TRANSLATE_NOOP("StartupFailure", "Make sure the simulator script is there and can be run "
+                                                          "(on Windows through a bash on PATH), then start the "
+                                                          "tool again."));
     if (reason.contains(QStringLiteral("error while loading shared libraries")))
-        return QStringLiteral("dfu-util needs a library that is not installed: install it (on Debian and "
-                              "Ubuntu the package libusb-1.0-0), then start the tool again.");
+        return remedy(QT_TRANSLATE_NOOP("StartupFailure", "dfu-util needs a library that is not installed: "
+                                                          "install it (on Debian and Ubuntu the package "
+                                                          "libusb-1.0-0), then start the tool again."));
 #ifdef Q_OS_WIN
     const QString mount;
 #else
-    const QString mount = QStringLiteral(" (it may be mounted noexec)");
+    const QString mount = remedy(QT_TRANSLATE_NOOP("StartupFailure", " (it may be mounted noexec)"));
 #endif
-    return QStringLiteral("Programs may not be run from this folder%1. Set %2 to a folder where they may, "
-                          "then start the tool again.")
+    return remedy(QT_TRANSLATE_NOOP("StartupFailure", "Programs may not be run from this folder%1. Set %2 to a "
+                                                      "folder where they may, then start the tool again."))
         .arg(mount, temporaryFolderVariable());
 }
 

@@ -15,14 +15,14 @@ void DownloadStopQuestion::ask()
     if (isShown())
         return;
     qInfo() << "Asking whether to stop the running upgrade";
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Upgrade in progress"),
-                                QStringLiteral("The firmware upgrade is still running.\n\n"
-                                               "Stopping now leaves the product without working firmware "
-                                               "until it is upgraded again."),
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Upgrade in progress"),
+                                tr("The firmware upgrade is still running.\n\n"
+                                   "Stopping now leaves the product without working firmware "
+                                   "until it is upgraded again."),
                                 QMessageBox::NoButton, window);
     box->setObjectName(QStringLiteral("downloadStopQuestion"));
-    QPushButton *keep = box->addButton(QStringLiteral("Keep upgrading"), QMessageBox::RejectRole);
-    stopButton = box->addButton(QStringLiteral("Stop now"), QMessageBox::DestructiveRole);
+    QPushButton *keep = box->addButton(tr("Keep upgrading"), QMessageBox::RejectRole);
+    stopButton = box->addButton(tr("Stop now"), QMessageBox::DestructiveRole);
     box->setDefaultButton(keep);
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);

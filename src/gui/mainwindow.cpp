@@ -8,6 +8,7 @@
 #include "gui/downloadstopquestion.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
+#include "gui/layouttext.h"
 #include "gui/progressbar.h"
 #include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
@@ -189,21 +190,27 @@ void MainWindow::stopDownloadAsAgreed()
 QString MainWindow::revisionStatusText(const DeviceInfo &device) const
 {
     if (!device.FW_revision.isEmpty())
-        return labelText(config->gui, QStringLiteral("status_devRev")).arg(modelName(device)).arg(device.FW_revision);
-    return labelText(config->gui, QStringLiteral("status_devRevUnknown")).arg(modelName(device));
+        return shownText(QStringLiteral("status_devRev")).arg(modelName(device)).arg(device.FW_revision);
+    return shownText(QStringLiteral("status_devRevUnknown")).arg(modelName(device));
 }
 
 void MainWindow::setStatusText(const QString &text)
 {
     if (status) {
         status->setText(text);
+        keepWithinWindow(status, windowScale);
         announceStatus(status);
     }
 }
 
 void MainWindow::showStatus(const QString &id)
 {
-    setStatusText(labelText(config->gui, id));
+    setStatusText(shownText(id));
+}
+
+QString MainWindow::shownText(const QString &id) const
+{
+    return translatedLayoutText(labelText(config->gui, id));
 }
 
 void MainWindow::stopBar(const QString &format)
@@ -225,7 +232,7 @@ void MainWindow::showNoDevice()
 void MainWindow::showDeviceConnected(const DeviceInfo &device)
 {
     interruptionShown = false;
-    setStatusText(labelText(config->gui, QStringLiteral("status_devConn")).arg(modelName(device)));
+    setStatusText(shownText(QStringLiteral("status_devConn")).arg(modelName(device)));
 }
 
 void MainWindow::showDifferingRevision(const DeviceInfo &device)
@@ -235,19 +242,19 @@ void MainWindow::showDifferingRevision(const DeviceInfo &device)
 
 void MainWindow::showUpgradeProgress()
 {
-    bar->startAutoProgress(QStringLiteral("Upgrading firmware"), windowLayout::upgradeAnimationSeconds);
+    bar->startAutoProgress(tr("Upgrading firmware"), windowLayout::upgradeAnimationSeconds);
 }
 
 void MainWindow::showVerifyProgress()
 {
-    bar->startAutoProgress(QStringLiteral("Uploading & verifying"), windowLayout::verifyAnimationSeconds);
+    bar->startAutoProgress(tr("Uploading & verifying"), windowLayout::verifyAnimationSeconds);
 }
 
 void MainWindow::showFirmwareMatches(const DeviceInfo &device)
 {
     bar->timer()->stop();
     bar->setValue(bar->maximum());
-    bar->setFormat(QStringLiteral("Done. Disconnect USB cable."));
+    bar->setFormat(tr("Done. Disconnect USB cable."));
     setStatusText(revisionStatusText(device));
 }
 
@@ -256,7 +263,7 @@ void MainWindow::showFirmwareMatches(const DeviceInfo &device)
 void MainWindow::showFirmwareDiffers(const DeviceInfo &)
 {
     showStatus(QStringLiteral("status_verifyFailed"));
-    stopBar(QStringLiteral("FW differs"));
+    stopBar(tr("FW differs"));
 }
 
 void MainWindow::showDeviceNotAccessible()
@@ -283,7 +290,7 @@ void MainWindow::showUpgradeInterrupted()
 {
     interruptionShown = true;
     showStatus(QStringLiteral("status_upgradeInterrupted"));
-    stopBar(QStringLiteral("Upgrade interrupted"));
+    stopBar(tr("Upgrade interrupted"));
 }
 
 QString noAccessStatusId(Platform platform)

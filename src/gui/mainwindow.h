@@ -69,6 +69,7 @@ protected:
 
 private:
     QString revisionStatusText(const DeviceInfo &device) const;
+    QString shownText(const QString &id) const;
     void setStatusText(const QString &text);
     void showStatus(const QString &id);
     void stopBar(const QString &format);

@@ -20,6 +20,8 @@ constexpr QPoint installButtonCentre(installButtonRect.x() + installButtonRect.w
 // The carried revision and its heading are right-aligned in a column of this width, whatever
 // their text, so that they end where the layout expects.
 constexpr int revisionLabelWidth = 228;
+// A label that wraps keeps this much room to the window's right edge.
+constexpr int rightMargin = 32;
 // Label font sizes are pixel sizes at this DPI, scaled to the screen's physical DPI.
 constexpr double labelFontDpi = 110;
 // Windows draws the same pixel size smaller; its label fonts grow by this factor.

@@ -5,6 +5,7 @@
 #include "gui/appconfig.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
+#include "gui/layouttext.h"
 #include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
 
@@ -48,11 +49,11 @@ QString filledLabelText(const LabelSpec &entry, const AppConfig &config)
     if (entry.id == carriedProductId) {
         ProductInfo carried;
         carried.type = config.desiredType;
-        return entry.text.arg(productDisplayName(carried));
+        return translatedLayoutText(entry.text).arg(productDisplayName(carried));
     }
     if (entry.id == carriedRevisionId)
-        return entry.text.arg(config.desiredRevision);
-    return entry.text;
+        return translatedLayoutText(entry.text).arg(config.desiredRevision);
+    return translatedLayoutText(entry.text);
 }
 
 void setLabelAlignment(QLabel *label, const LabelSpec &entry)
@@ -107,6 +108,11 @@ void placeLabel(QLabel *label, const LabelSpec &entry, double scale)
         label->move(scaledRounded(entry.position, scale));
 }
 
+bool isRevisionColumn(const QLabel *label)
+{
+    return (label->alignment() & Qt::AlignRight) != 0;
+}
+
 QLabel *createLabel(const LabelSpec &entry, const AppConfig &config, QWidget *window, double scale)
 {
     auto *label = new QLabel(filledLabelText(entry, config), window);
@@ -117,6 +123,7 @@ QLabel *createLabel(const LabelSpec &entry, const AppConfig &config, QWidget *wi
     sizeLabel(label, entry, scale);
     setLabelColour(label, entry);
     placeLabel(label, entry, scale);
+    keepWithinWindow(label, scale);
     label->show();
     return label;
 }
@@ -140,6 +147,23 @@ void placeWindow(QWidget *window, double scale)
     window->move(window->pos() + QPoint(0, roundHalfUp(downwardShift * scale)));
 }
 
+void keepWithinWindow(QLabel *label, double scale)
+{
+    const int toEdge = label->parentWidget()->width() - label->x();
+    const int limit = isRevisionColumn(label) ? label->width() : toEdge;
+    label->setWordWrap(false);
+    const QSize need = label->sizeHint();
+    if (need.width() <= limit) {
+        // Fallback fonts for scripts the brand font lacks have taller lines; a status line
+        // that wrapped before may be narrower than this text.
+        label->resize(label->size().expandedTo(need));
+        return;
+    }
+    const int room = isRevisionColumn(label) ? limit : toEdge - int(windowLayout::rightMargin * scale);
+    label->setWordWrap(true);
+    label->resize(room, qMax(label->height(), label->heightForWidth(room)));
+}
+
 QRect installAreaRect(double scale)
 {
     const QRect &rect = windowLayout::installButtonRect;
@@ -154,7 +178,7 @@ QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMod
     QLabel *statusLine = nullptr;
     for (const LabelSpec &entry : config.gui.labels) {
         if (!entry.create && entry.id == installButtonTextId && button) {
-            button->setText(entry.text);
+            button->setText(translatedLayoutText(entry.text));
             continue;
         }
         if (!isCreated(entry, simulatorMode) || entry.text.isEmpty())

@@ -33,5 +33,9 @@ QRect installAreaRect(double scale);
 QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMode, double scale,
                      InstallButton *button);
 
+// A text that would leave the window, as a translation may, wraps short of the window's right
+// edge and the label grows downwards; a text that stays inside is left as the layout placed it.
+void keepWithinWindow(QLabel *label, double scale);
+
 // Creates the layout's rings at the window's scale.
 void createScaledCircles(const QList<CircleSpec> &circles, QWidget *window, double scale);

@@ -86,10 +86,12 @@ void LogWindowDialog::save()
 
 void LogWindowDialog::showSaveError(const QString &fileName, const QString &problem)
 {
-    QMessageBox::warning(this, tr("Error"),
-                         tr("<nobr>File '%1'<br/>%2<br/><br/>The log output could <b>not</b> be saved!</nobr>")
-                             .arg(fileName, problem),
-                         QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Warning, tr("Error"),
+                    tr("<nobr>File '%1'<br/>%2<br/><br/>The log output could <b>not</b> be saved!</nobr>")
+                        .arg(fileName, problem),
+                    QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(tr("OK"));
+    box.exec();
 }
 
 void LogWindowDialog::keyPressEvent(QKeyEvent *event)

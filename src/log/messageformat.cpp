@@ -1,6 +1,6 @@
 #include "log/messageformat.h"
 
-#include <QCoreApplication>
+#include <QString>
 
 #include <cstdio>
 
@@ -28,19 +28,20 @@ const char *standardErrorFormat(QtMsgType type)
     return nullptr;
 }
 
+// Not translated: a saved log reads the same for whoever supports the user.
 const char *viewTemplate(QtMsgType type)
 {
     switch (type) {
     case QtDebugMsg:
-        return QT_TRANSLATE_NOOP("LogWindowDialog", "Debug: %1");
+        return "Debug: %1";
     case QtWarningMsg:
-        return QT_TRANSLATE_NOOP("LogWindowDialog", "Warning: %1");
+        return "Warning: %1";
     case QtCriticalMsg:
-        return QT_TRANSLATE_NOOP("LogWindowDialog", "CRITICAL: %1");
+        return "CRITICAL: %1";
     case QtFatalMsg:
-        return QT_TRANSLATE_NOOP("LogWindowDialog", "FATAL: %1");
+        return "FATAL: %1";
     case QtInfoMsg:
-        return QT_TRANSLATE_NOOP("LogWindowDialog", "%1");
+        return "%1";
     }
     return nullptr;
 }
@@ -50,7 +51,7 @@ const char *viewTemplate(QtMsgType type)
 QString logViewText(QtMsgType type, const QString &msg)
 {
     const char *text = viewTemplate(type);
-    return text ? QCoreApplication::translate("LogWindowDialog", text).arg(msg) : QString();
+    return text ? QString::fromLatin1(text).arg(msg) : QString();
 }
 
 void printStandardErrorLine(QtMsgType type, const QMessageLogContext &context, const QString &msg)

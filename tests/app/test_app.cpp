@@ -39,6 +39,24 @@ QByteArray resourceBytes(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const QStringList localeVariables{"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+
+QString languageLine(const QString &language)
+{
+    return QStringLiteral("Language of the window: \"%1\"").arg(language);
+}
+
+// The start-up log up to the worker's start, with the work folder and the language line masked.
+QStringList startUpLog(QString output, const QString &tempPath)
+{
+    output.replace(tempPath, QStringLiteral("TMP"));
+    QStringList lines = output.left(output.indexOf(QStringLiteral("Starting sm_A"))).split(QLatin1Char('\n'));
+    lines.replaceInStrings(QRegularExpression(QStringLiteral("upgrade_\\w{6}")), QStringLiteral("upgrade_XXXXXX"));
+    lines.replaceInStrings(QRegularExpression(QStringLiteral("Language of the window: \"\\w+\"")),
+                           QStringLiteral("Language of the window"));
+    return lines;
+}
+
 QStringList workDirectoriesIn(const QString &dir)
 {
     return QDir(dir).entryList({QStringLiteral("upgrade_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -57,6 +75,10 @@ private slots:
     void commandLineErrorsEndTheProgram();
     void programRunsHeadless_data();
     void programRunsHeadless();
+    void languageFromTheSystem_data();
+    void languageFromTheSystem();
+    void unknownLanguageIsRefused();
+    void logStaysEnglish();
     void instancesHaveTheirOwnWorkDirectory();
     void secondTerminationSignalEndsABlockedStartUp();
     void secondStartIsRefused();
@@ -165,6 +187,81 @@ void TestApp::programRunsHeadless_data()
     QTest::addRow("-s -S") << QStringList{"-s", "-S"} << real;
     QTest::addRow("-l") << QStringList{"-l"} << real;
     QTest::addRow("-sl") << QStringList{"-sl"} << sim;
+}
+
+void TestApp::languageFromTheSystem_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+    QTest::addRow("LANGUAGE") << QStringList{"LANGUAGE=de", "LANG=C"} << QStringList{} << "de";
+    QTest::addRow("LANGUAGE with a fallback") << QStringList{"LANGUAGE=pt_BR:ja", "LANG=en_US.UTF-8"}
+                                              << QStringList{} << "ja";
+    QTest::addRow("LC_ALL") << QStringList{"LC_ALL=fr_FR.UTF-8"} << QStringList{} << "fr";
+    QTest::addRow("LC_ALL over LANG") << QStringList{"LC_ALL=it_IT.UTF-8", "LANG=pl_PL.UTF-8"} << QStringList{} << "it";
+    QTest::addRow("LANG") << QStringList{"LANG=zh_CN.UTF-8"} << QStringList{} << "zh_CN";
+    QTest::addRow("language not carried") << QStringList{"LANG=pt_BR.UTF-8"} << QStringList{} << "en";
+    QTest::addRow("no locale") << QStringList{} << QStringList{} << "en";
+    QTest::addRow("--language over the locale") << QStringList{"LANGUAGE=de", "LANG=de_DE.UTF-8"}
+                                                << QStringList{"--language", "es"} << "es";
+    QTest::addRow("--language en") << QStringList{"LANG=pl_PL.UTF-8"} << QStringList{"--language=en"} << "en";
+    QTest::addRow("--language pseudo") << QStringList{} << QStringList{"--language", "pseudo"} << "pseudo";
+}
+
+void TestApp::languageFromTheSystem()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+
+    QProcessEnvironment environment;
+    for (const QString &variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    QStringList unset = localeVariables;
+    for (const QString &name : environment.keys())
+        unset.removeAll(name);
+    QTemporaryDir temp;
+    ProgramRun run(appBinary, temp.path(), QStringList{"-s"} + arguments, environment, unset);
+    QVERIFY2(run.waitForOutput(QStringLiteral("Language of the window:")), qPrintable(run.output));
+    QVERIFY2(run.waitForOutput(QStringLiteral("Desired (embedded)")), qPrintable(run.output));
+    QVERIFY2(run.output.contains(languageLine(language)), qPrintable(run.output));
+    QCOMPARE(run.output.count(QStringLiteral("Language of the window:")), 1);
+    QVERIFY(run.terminate());
+}
+
+void TestApp::unknownLanguageIsRefused()
+{
+    QTemporaryDir temp;
+    ProgramRun run(appBinary, temp.path(), {"-s", "--language", "xx"});
+    QVERIFY(run.waitUntilEnded());
+    QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process.exitCode(), 1);
+    QVERIFY2(run.output.contains(QStringLiteral(
+                 "Unknown language \"xx\"; the languages carried are: de, en, es, fr, it, ja, pl, zh_CN.")),
+             qPrintable(run.output));
+    QVERIFY2(!run.output.contains(QStringLiteral("Will use")), qPrintable(run.output));
+    QVERIFY(workDirectoriesIn(temp.path()).isEmpty());
+}
+
+// The log reads the same whatever the window's language.
+void TestApp::logStaysEnglish()
+{
+    QStringList english;
+    {
+        QTemporaryDir temp;
+        ProgramRun run(appBinary, temp.path(), {"-sl", "--language", "en"});
+        QVERIFY2(run.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(run.output));
+        english = startUpLog(run.output, temp.path());
+        QVERIFY(run.terminate());
+    }
+    QVERIFY(english.size() > 10);
+    for (const char *language : {"de", "zh_CN", "pseudo"}) {
+        QTemporaryDir temp;
+        ProgramRun run(appBinary, temp.path(), {"-sl", "--language", language});
+        QVERIFY2(run.waitForOutput(QStringLiteral("Starting sm_A")), qPrintable(run.output));
+        QCOMPARE(startUpLog(run.output, temp.path()), english);
+        QVERIFY(run.terminate());
+    }
 }
 
 void TestApp::programRunsHeadless()

@@ -26,6 +26,8 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         // The simulator would keep its device beside the work directories otherwise.
         env.insert(QStringLiteral("DFU_UTIL_SIMULATOR_STATE"), simulatorState());
+        // The tests read the English texts, whatever the language of the machine.
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
         env.insert(extraEnvironment);
         for (const QString &name : unset)
             env.remove(name);

@@ -6,6 +6,7 @@ Run with the system's Python, which has pyatspi:
                             print every name the status line and the progress bar announce
                             until the status names the carried revision
   log APP                   print the lines of the log window's text
+  texts APP                 print the name of every label, button and progress bar shown
   reads APP COUNT           read the whole tree COUNT times, APP in the list every time
 Every command exits 0 on success and prints what it read, one item a line.
 """
@@ -98,6 +99,16 @@ def log_lines(app):
     return 0
 
 
+def shown_texts(app):
+    roles = (pyatspi.ROLE_LABEL, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PROGRESS_BAR)
+    for node in descendants(app):
+        if node.getRole() in roles and node.getState().contains(pyatspi.STATE_SHOWING) and node.name:
+            print(node.name)
+        elif node.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG) and node.name:
+            print(node.name)
+    return 0
+
+
 def read_tree(node):
     """Reads every object below node; returns how many were read and how many went away
     while being read (a box that closes), which a screen reader takes in its stride."""
@@ -141,6 +152,8 @@ def main(argv):
         return upgrade(app, argv[3])
     if command == "log":
         return log_lines(app)
+    if command == "texts":
+        return shown_texts(app)
     if command == "reads":
         return full_reads(name, int(argv[3]))
     print("unknown command", command)

@@ -65,8 +65,13 @@ private slots:
     void upgradeThroughTheScreenReader();
     void keyboardOnlyUpgrade();
     void treeReadsDuringUpgradeAndWindows();
+    void windowSpeaksTheLanguage_data();
+    void windowSpeaksTheLanguage();
 
 private:
+    // What the program shows with an upgrade offered and the log window open, one text a line.
+    QStringList textsShown(const QString &language);
+
     QProcessEnvironment oldFirmwareDevice() { return simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")); }
 
     QTemporaryDir simulatorState;
@@ -119,6 +124,45 @@ void TestEndToEndAccessibility::upgradeThroughTheScreenReader()
     QVERIFY2(log.exitCode == 0, qPrintable(log.output));
     QVERIFY2(log.output.contains(QStringLiteral("Install clicked")), qPrintable(log.output));
     QVERIFY(run.terminate());
+}
+
+QStringList TestEndToEndAccessibility::textsShown(const QString &language)
+{
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l"), QStringLiteral("--language"), language},
+                oldFirmwareDevice());
+    if (run.waitForLog(buttonEnabled, startTimeoutMs) < 0 || !run.findWindow() || !run.pressKey(QStringLiteral("ctrl+l")))
+        return {QStringLiteral("not started: ") + run.missReport()};
+    QTest::qWait(500);
+    const ClientResult read = runClient({QStringLiteral("texts"), appName});
+    run.terminate();
+    if (read.exitCode != 0)
+        return {QStringLiteral("not read: ") + read.output};
+    return read.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestEndToEndAccessibility::windowSpeaksTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"de", "es", "fr", "it", "ja", "pl", "zh_CN", "pseudo"})
+        QTest::addRow("%s", language) << QString::fromLatin1(language);
+}
+
+// The real program as a screen reader reads it: none of the English run's texts of its own
+// (the product's and the tool's names aside) is left in another language.
+void TestEndToEndAccessibility::windowSpeaksTheLanguage()
+{
+    QFETCH(QString, language);
+    static const QStringList english = textsShown(QStringLiteral("en"));
+    QVERIFY2(english.contains(QStringLiteral("Click here to start upgrade.")), qPrintable(english.join('\n')));
+    const QStringList shown = textsShown(language);
+    QVERIFY2(shown.size() >= english.size() - 1, qPrintable(shown.join('\n')));
+    const QStringList kept{QStringLiteral("Kelvora Firmware Upgrade Tool"), QStringLiteral("D3")};
+    QStringList stillEnglish;
+    for (const QString &text : english) {
+        if (shown.contains(text) && !kept.contains(text) && !text.startsWith(QStringLiteral("Kelvora Rexa")))
+            stillEnglish << text;
+    }
+    QVERIFY2(stillEnglish.isEmpty(), qPrintable(stillEnglish.join('\n')));
 }
 
 // Tab reaches the install button once it is enabled, Space presses it.

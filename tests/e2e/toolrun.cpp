@@ -32,6 +32,8 @@ ToolRun::ToolRun(const QString &program, const QStringList &arguments, const QPr
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("TMPDIR"), temp.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    // The tests read the window's English texts, whatever the language of the machine.
+    env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
     env.insert(extraEnvironment);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);

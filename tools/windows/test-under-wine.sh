@@ -260,6 +260,29 @@ check_installer() {
     check "the uninstaller removes the Start-menu entry" test ! -e "$menu"
 }
 
+# The program in the user's language: Wine gives it the user locale that LANG names.
+# $1: the locale, $2: the language the window should show.
+check_language() {
+    local folder="$build/kelvora-upgrade-tool"
+    local log="$build/language-check-$2.log"
+    rm -f "$log"
+    echo "=== kelvora-upgrade-tool.exe with the user locale $1 (Wine)"
+    (cd "$folder" && LANG=$1 LC_ALL=$1 WINEQT_FORCE_STDERR_LOGGING=1 \
+        exec wine cmd /c "kelvora-upgrade-tool.exe 2>..\\language-check-$2.log") >/dev/null 2>&1 &
+    program_pid=$!
+    window=""
+    check "the window shows with the user locale $1" find_window
+    if [ -n "$window" ]; then
+        mkdir -p "$screenshots"
+        check "screenshot taken" import -window "$window" "$screenshots/windows-language-$2.png"
+        close_window
+    fi
+    wait_for_end || kill "$program_pid" 2>/dev/null
+    wait "$program_pid"
+    sed -i 's/\r$//' "$log"
+    check "the window's language with the user locale $1 is $2" grep -qxF "Language of the window: \"$2\"" "$log"
+}
+
 prepare_prefix
 dll_path=$(test_dll_path)
 # On Windows the offscreen platform reads fonts from one folder only; the GUI tests ask for
@@ -269,6 +292,8 @@ for program in "${test_programs[@]}"; do
     run_test_program "$program"
 done
 check_startup
+check_language de_DE.UTF-8 de
+check_language zh_CN.UTF-8 zh_CN
 run_end_to_end_tests
 check "the zip holds the licences" zip_holds_licences
 check "the zip's SPDX document lists its files" zip_lists_its_files

@@ -1,0 +1,68 @@
+#include "app/translation.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QLocale>
+#include <QTranslator>
+
+const QString originalLanguage = QStringLiteral("en");
+
+namespace {
+
+const QString catalogueFolder = QStringLiteral(":/translations");
+const QString cataloguePrefix = QStringLiteral("upgrade_");
+const QString pseudoLanguage = QStringLiteral("pseudo");
+
+bool isCarried(const QString &language)
+{
+    return language == pseudoLanguage || carriedLanguages().contains(language);
+}
+
+} // namespace
+
+QStringList carriedLanguages()
+{
+    QStringList languages{originalLanguage};
+    const QStringList files = QDir(catalogueFolder).entryList({cataloguePrefix + QStringLiteral("*.qm")}, QDir::Files);
+    for (const QString &file : files) {
+        const QString language = file.mid(cataloguePrefix.size()).chopped(3);
+        if (language != pseudoLanguage)
+            languages << language;
+    }
+    languages.sort();
+    return languages;
+}
+
+QString languageForUser(const QStringList &uiLanguages, const QStringList &carried)
+{
+    for (const QString &uiLanguage : uiLanguages) {
+        const QString name = QLocale(uiLanguage).name();
+        if (carried.contains(name))
+            return name;
+        const QString language = name.section(QLatin1Char('_'), 0, 0);
+        // "de_AT" finds "de"; "zh_TW" does not find "zh_CN".
+        if (carried.contains(language))
+            return language;
+    }
+    return originalLanguage;
+}
+
+QString installTranslation(QCoreApplication &app, const QString &requested)
+{
+    if (!requested.isEmpty() && !isCarried(requested))
+        return QString();
+    const QString language =
+        requested.isEmpty() ? languageForUser(QLocale::system().uiLanguages(), carriedLanguages()) : requested;
+    if (language == originalLanguage)
+        return language;
+    auto *translator = new QTranslator(&app);
+    if (translator->load(cataloguePrefix + language, catalogueFolder))
+        QCoreApplication::installTranslator(translator);
+    return language;
+}
+
+void logLanguageLine(const QString &language)
+{
+    qInfo() << "Language of the window:" << language;
+}
