@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one decoder with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   tools/fuzz.sh TARGET [SECONDS]    TARGET: otpinfo, fwinfo, dfulist or guisettings; 300 s by default
+#   tools/fuzz.sh TARGET [SECONDS]    TARGET: otpinfo, fwinfo, dfulist, guisettings or dfuprogress; 300 s by default
 # Builds with clang into build-fuzz, starts from the stored corpus in tests/fuzz/corpus/TARGET
 # and keeps what it finds in build-fuzz/corpus/TARGET; an input that breaks a property is
 # written to build-fuzz/crashes/.
@@ -8,7 +8,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
-targets=(otpinfo fwinfo dfulist guisettings)
+targets=(otpinfo fwinfo dfulist guisettings dfuprogress)
 
 usage() {
     echo "usage: $0 TARGET [SECONDS]   (TARGET: ${targets[*]})" >&2
