@@ -23,7 +23,7 @@ const PhaseLabel phaseLabels[] = {
 const QRegularExpression &drawingPattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^(Erase|Download|Upload) *\\t\\[[= ]{25}\\] *([0-9]{1,3})% +([0-9]{1,15}) bytes$"));
+        QStringLiteral("^(Erase|Download|Upload) *\\t\\[[= ]{25}\\] *(0|[1-9][0-9]{0,2})% +(0|[1-9][0-9]{0,14}) bytes$"));
     return pattern;
 }
 

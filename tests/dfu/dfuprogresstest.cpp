@@ -104,6 +104,8 @@ void DfuProgressTest::read_data()
     QTest::addRow("percentage above 100") << drawing("Upload", 101, 2048) << QStringList{};
     QTest::addRow("bar of the wrong width")
         << QByteArray("\rUpload\t[====] 16% 2048 bytes\n") << QStringList{};
+    QTest::addRow("leading zero") << QByteArray("\rUpload\t[                         ] 010%  2048 bytes\n")
+                                  << QStringList{};
     QTest::addRow("unknown label") << QByteArray("\rVerify\t[                         ]  10%  2048 bytes\n")
                                    << QStringList{};
     QTest::addRow("drawing inside a longer line")
