@@ -78,6 +78,9 @@ run_tests() {
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
     cmake --build "$build-asan" -j "$jobs" --target test_device fuzz_targets
     (cd "$build-asan" && ctest --output-on-failure -R '^(test_device|fuzz_.*_replay)$')
+    # gcc accepts code that clang refuses, so the fuzzing build is made with clang here and
+    # every target runs briefly from its corpus.
+    JOBS=$jobs "$root/tools/fuzz.sh" all 3
 
     configure_and_build "$build"
     (cd "$build" && ctest --output-on-failure)
