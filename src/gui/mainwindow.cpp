@@ -3,12 +3,14 @@
 #include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
+#include "dfu/dfuprogress.h"
 #include "gui/accessiblewidgets.h"
 #include "gui/appconfig.h"
 #include "gui/downloadstopquestion.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
+#include "gui/stallwatch.h"
 #include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
 #include "gui/windowparts.h"
@@ -37,6 +39,7 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     , config(config)
     , windowScale(scale)
     , question(new DownloadStopQuestion(this))
+    , stallWatch(new StallWatch(windowLayout::stallNoteSeconds * 1000, this))
 {
     auto *central = new QWidget(this);
     setStyleSheet(QStringLiteral(
@@ -45,6 +48,8 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     placeWindow(this, windowScale);
     connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
     connect(question, &DownloadStopQuestion::stopChosen, this, &MainWindow::stopDownloadAsAgreed);
+    connect(stallWatch, &StallWatch::stalled, this, &MainWindow::showStall);
+    connect(stallWatch, &StallWatch::resumed, this, &MainWindow::endStall);
 
     button = new InstallButton(this);
     status = createLabels(*config, this, simulatorMode, windowScale, button);
@@ -162,6 +167,9 @@ void MainWindow::downloadEnded()
 {
     downloadRunning = false;
     question->withdraw();
+    stallWatch->stop();
+    statusBeforeStall = QString();
+    restartAwaited = !interruptionShown;
 }
 
 DownloadStopQuestion *MainWindow::stopQuestion() const
@@ -216,8 +224,18 @@ void MainWindow::stopBar(const QString &format)
 
 void MainWindow::showNoDevice()
 {
+    if (restartAwaited) {
+        bar->showProgress(tr("Waiting for the device to restart"), bar->maximum());
+        showStatus(QStringLiteral("status_restarting"));
+        return;
+    }
     if (!interruptionShown)
         showStatus(statusLineId);
+    hideBar();
+}
+
+void MainWindow::hideBar()
+{
     bar->setFormat(QStringLiteral("This text should not be visible!"));
     bar->hide();
 }
@@ -225,6 +243,10 @@ void MainWindow::showNoDevice()
 void MainWindow::showDeviceConnected(const DeviceInfo &device)
 {
     interruptionShown = false;
+    if (restartAwaited) {
+        restartAwaited = false;
+        hideBar();
+    }
     setStatusText(labelText(config->gui, QStringLiteral("status_devConn")).arg(modelName(device)));
 }
 
@@ -241,6 +263,43 @@ void MainWindow::showUpgradeProgress()
 void MainWindow::showVerifyProgress()
 {
     bar->startAutoProgress(QStringLiteral("Uploading & verifying"), windowLayout::verifyAnimationSeconds);
+}
+
+void MainWindow::showDownloadProgress(int phase, int percent)
+{
+    // Measured on the emulated bootloader at the datasheet's timing, the erase takes about as
+    // long as the write: 2.6 s against 2.4 s for 256 KiB, 8.6 s against 9.8 s for 1 MiB.
+    constexpr int eraseShare = 50;
+    const int value = phase == DfuProgress::Erase ? percent * eraseShare / 100
+                                                  : eraseShare + percent * (100 - eraseShare) / 100;
+    bar->showProgress(QStringLiteral("Upgrading firmware") + QStringLiteral(" %p%"), value);
+    stallWatch->moved();
+}
+
+void MainWindow::showReadBackProgress(int percent)
+{
+    bar->showProgress(QStringLiteral("Uploading & verifying") + QStringLiteral(" %p%"), percent);
+}
+
+// The note is announced when it appears; its count then goes on silently, since a screen
+// reader speaking every second would drown everything else.
+void MainWindow::showStall(int seconds)
+{
+    if (!status)
+        return;
+    const QString note = labelText(config->gui, QStringLiteral("status_stalled")).arg(seconds);
+    if (!statusBeforeStall.isNull()) {
+        status->setText(note);
+        return;
+    }
+    statusBeforeStall = status->text();
+    setStatusText(note);
+}
+
+void MainWindow::endStall()
+{
+    setStatusText(statusBeforeStall);
+    statusBeforeStall = QString();
 }
 
 void MainWindow::showFirmwareMatches(const DeviceInfo &device)
