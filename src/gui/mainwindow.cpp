@@ -272,13 +272,23 @@ void MainWindow::showDownloadProgress(int phase, int percent)
     constexpr int eraseShare = 50;
     const int value = phase == DfuProgress::Erase ? percent * eraseShare / 100
                                                   : eraseShare + percent * (100 - eraseShare) / 100;
-    bar->showProgress(QStringLiteral("Upgrading firmware") + QStringLiteral(" %p%"), value);
+    bar->showProgress(QStringLiteral("Upgrading firmware") + QStringLiteral(" %p%"), qMax(value, bar->value()));
     stallWatch->moved();
 }
 
+void MainWindow::stopAwaitingRestart()
+{
+    if (!restartAwaited)
+        return;
+    restartAwaited = false;
+    showNoDevice();
+}
+
+// The animation may have run ahead of the read-back's first steps; the bar then waits for
+// them rather than going back.
 void MainWindow::showReadBackProgress(int percent)
 {
-    bar->showProgress(QStringLiteral("Uploading & verifying") + QStringLiteral(" %p%"), percent);
+    bar->showProgress(QStringLiteral("Uploading & verifying") + QStringLiteral(" %p%"), qMax(percent, bar->value()));
 }
 
 // The note is announced when it appears; its count then goes on silently, since a screen

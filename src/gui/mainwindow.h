@@ -44,6 +44,9 @@ public:
     // (DfuProgress::Phase), then the read-back.
     void showDownloadProgress(int phase, int percent);
     void showReadBackProgress(int percent);
+    // The device did not come back after the write in time: the restart note gives way to
+    // the no-device status.
+    void stopAwaitingRestart();
     void showFirmwareMatches(const DeviceInfo &device);
     void showFirmwareDiffers(const DeviceInfo &device);
     void showDeviceNotAccessible();

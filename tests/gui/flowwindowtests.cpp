@@ -153,6 +153,20 @@ void TestGui::progressOutsideAWrite()
     QVERIFY(joined.window->progressBar()->isHidden());
 }
 
+void TestGui::restartNoteEndsWhenTheDeviceStaysAway()
+{
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    for (const char *step : {"device 140 D2", "click", "write 100", "no device"})
+        joined.perform(QLatin1String(step));
+    MainWindow &window = *joined.window;
+    QCOMPARE(window.statusLabel()->text(), QStringLiteral("restarting"));
+
+    window.stopAwaitingRestart();
+    QCOMPARE(window.statusLabel()->text(), QStringLiteral("no device"));
+    QVERIFY(window.progressBar()->isHidden());
+}
+
 void TestGui::installWithTheDownloadToggle_data()
 {
     QTest::addColumn<QStringList>("steps");

@@ -59,6 +59,7 @@ private slots:
     void progressOnTheBar_data();
     void progressOnTheBar();
     void progressOutsideAWrite();
+    void restartNoteEndsWhenTheDeviceStaysAway();
     void installWithTheDownloadToggle_data();
     void installWithTheDownloadToggle();
     void stopQuestion_data();
