@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -149,6 +150,31 @@ ClientResult runClient(const QStringList &arguments, int timeoutMs = startTimeou
     return finishClient(process, timeoutMs);
 }
 
+// Starts the program on an emulated bootloader with a product's timing, has the client press
+// install and watch, and waits until the write begins. Returns what went wrong, or nothing.
+QString startWatchedUpgrade(const EmulatorState &state, std::unique_ptr<ToolRun> &run, QProcess &watcher)
+{
+    if (!prepareRealisticDevice(state))
+        return QStringLiteral("the emulated device could not be prepared");
+    run = std::make_unique<ToolRun>(appBinary, QStringList{QStringLiteral("-l")}, emulatedDevice(state));
+    if (run->waitForLog(buttonEnabled, startTimeoutMs) < 0)
+        return run->missReport();
+    startClient(watcher, {QStringLiteral("watch"), appName, QStringLiteral("D3")});
+    if (!run->findWindow())
+        return QStringLiteral("no window");
+    if (run->waitForLog(infoLine(QStringLiteral("Download started")), upgradeTimeoutMs) < 0)
+        return run->missReport();
+    return QString();
+}
+
+ClientResult finishWatching(QProcess &watcher, ToolRun &run, const QString &readingsName)
+{
+    const ClientResult watched = finishClient(watcher, upgradeTimeoutMs);
+    keepReadings(readingsName, watched.output);
+    run.readOutput();
+    return watched;
+}
+
 } // namespace
 
 // A screen reader's client on the real accessibility bus, against the real program on the
@@ -276,25 +302,20 @@ void TestEndToEndAccessibility::treeReadsDuringUpgradeAndWindows()
 void TestEndToEndAccessibility::barFollowsTheRealUpgrade()
 {
     EmulatorState state(emulatorStates.path() + QStringLiteral("/progress"));
-    QVERIFY(prepareRealisticDevice(state));
-    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
-    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
+    std::unique_ptr<ToolRun> run;
     QProcess watcher;
-    startClient(watcher, {QStringLiteral("watch"), appName, QStringLiteral("D3")});
-    QVERIFY(run.findWindow());
-    const int writing = run.waitForLog(infoLine(QStringLiteral("Download started")), upgradeTimeoutMs);
-    QVERIFY2(writing >= 0, qPrintable(run.missReport()));
+    const QString started = startWatchedUpgrade(state, run, watcher);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
     for (const char *shot : {"progress-writing-1", "progress-writing-2"}) {
         QTest::qWait(1000);
-        QVERIFY(run.screenshot(QLatin1String(shot)));
+        QVERIFY(run->screenshot(QLatin1String(shot)));
     }
-    const ClientResult watched = finishClient(watcher, upgradeTimeoutMs);
-    keepReadings(QStringLiteral("progress-readings"), watched.output);
-    QVERIFY2(watched.exitCode == 0, qPrintable(watched.output + run.log()));
+    const ClientResult watched = finishWatching(watcher, *run, QStringLiteral("progress-readings"));
+    QVERIFY2(watched.exitCode == 0, qPrintable(watched.output + run->log()));
+    QVERIFY2(run->waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run->missReport()));
     const QList<Reading> read = readings(watched.output);
-    QVERIFY2(run.waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run.missReport()));
 
-    const QString write = writeFailure(read, run.log());
+    const QString write = writeFailure(read, run->log());
     QVERIFY2(write.isEmpty(), qPrintable(write + QLatin1Char('\n') + watched.output));
     const int restart = indexOfName(read, true, QStringLiteral("Waiting for the device to restart"));
     const int verify = indexOfName(read, true, QStringLiteral("Uploading & verifying"));
@@ -304,7 +325,7 @@ void TestEndToEndAccessibility::barFollowsTheRealUpgrade()
     const QList<int> readBack = barValues(read, QStringLiteral("Uploading & verifying"));
     QVERIFY2(risingFailure(readBack, 2).isEmpty(), qPrintable(risingFailure(readBack, 2) + watched.output));
     QCOMPARE(barValues(read, QStringLiteral("Done. Disconnect USB cable.")), QList<int>{100});
-    QVERIFY(run.terminate());
+    QVERIFY(run->terminate());
     verifyFirmwareWritten(state, carriedFirmware());
 }
 
@@ -314,25 +335,20 @@ void TestEndToEndAccessibility::barFollowsTheRealUpgrade()
 void TestEndToEndAccessibility::stallIsNotedAndGoesAway()
 {
     EmulatorState state(emulatorStates.path() + QStringLiteral("/stall"));
-    QVERIFY(prepareRealisticDevice(state));
-    ToolRun run(appBinary, {QStringLiteral("-l")}, emulatedDevice(state));
-    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
+    std::unique_ptr<ToolRun> run;
     QProcess watcher;
-    startClient(watcher, {QStringLiteral("watch"), appName, QStringLiteral("D3")});
-    QVERIFY(run.findWindow());
-    QVERIFY2(run.waitForLog(infoLine(QStringLiteral("Download started")), upgradeTimeoutMs) >= 0,
-             qPrintable(run.missReport()));
+    const QString started = startWatchedUpgrade(state, run, watcher);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
     QTest::qWait(500);
     QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
     QTest::qWait(12000);
-    QVERIFY(run.screenshot(QStringLiteral("progress-stalled")));
+    QVERIFY(run->screenshot(QStringLiteral("progress-stalled")));
     QTest::qWait(3000);
     state.clearSwitch(EmulatorState::StopsAnswering);
-    const ClientResult watched = finishClient(watcher, upgradeTimeoutMs);
-    keepReadings(QStringLiteral("progress-stall-readings"), watched.output);
-    QVERIFY2(watched.exitCode == 0, qPrintable(watched.output + run.log()));
+    const ClientResult watched = finishWatching(watcher, *run, QStringLiteral("progress-stall-readings"));
+    QVERIFY2(watched.exitCode == 0, qPrintable(watched.output + run->log()));
+    QVERIFY2(run->waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run->missReport()));
     const QList<Reading> read = readings(watched.output);
-    QVERIFY2(run.waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run.missReport()));
 
     const int note = indexOfName(read, false, QStringLiteral("The device has not answered for"));
     QVERIFY2(note > 0, qPrintable(watched.output));
@@ -347,9 +363,9 @@ void TestEndToEndAccessibility::stallIsNotedAndGoesAway()
     QVERIFY2(noteGone > note && restart > noteGone
                  && !read.at(noteGone).name.startsWith(QStringLiteral("The device has not answered")),
              qPrintable(watched.output));
-    const QString write = writeFailure(read, run.log());
+    const QString write = writeFailure(read, run->log());
     QVERIFY2(write.isEmpty(), qPrintable(write + QLatin1Char('\n') + watched.output));
-    QVERIFY(run.terminate());
+    QVERIFY(run->terminate());
     verifyFirmwareWritten(state, carriedFirmware());
 }
 
