@@ -128,10 +128,7 @@ QString writeFailure(const QList<Reading> &read, const QString &log)
     const QList<int> restart = barValues(read, QStringLiteral("Waiting for the device to restart"));
     if (restart.isEmpty() || restart.first() != 100)
         return QStringLiteral("no full bar saying that the device restarts");
-    const QRegularExpression ended(QStringLiteral("Download ended after [0-9]+ ms with 262144 bytes at 100 %"));
-    if (!ended.match(log).hasMatch())
-        return QStringLiteral("the write's bar did not reach 100");
-    return QString();
+    return phasesCompleted(log, carriedFirmware().size());
 }
 
 // Kept beside the screenshots: the whole reading is longer than a failure message shows.
