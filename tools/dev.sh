@@ -34,6 +34,8 @@ packages=(
     dpkg-dev file lintian appstream man-db
 )
 reproduce_packages=(git faketime diffoscope-minimal)
+# The test command builds the fuzz targets with clang and links libFuzzer's runtime.
+fuzz_packages=(clang libclang-rt-dev)
 
 windows_build="$root/build-windows"
 windows_packages=(
@@ -206,7 +208,7 @@ run)
     run_tool "$@"
     ;;
 test)
-    install_missing_packages "${windows_packages[@]}"
+    install_missing_packages "${windows_packages[@]}" "${fuzz_packages[@]}"
     start_windows_deps
     run_tests
     test_windows
