@@ -59,8 +59,7 @@ void DfuProgressReader::feed(const QByteArray &bytes)
         return;
     for (const char c : bytes) {
         if (c == '\r' || c == '\n') {
-            if (!pendingTaken && !overlong)
-                takeDrawing();
+            takeWholeDrawing();
             pending.clear();
             pendingTaken = false;
             overlong = false;
@@ -75,7 +74,12 @@ void DfuProgressReader::feed(const QByteArray &bytes)
         }
         pending += c;
     }
-    if (!pendingTaken && pending.endsWith("bytes"))
+    takeWholeDrawing();
+}
+
+void DfuProgressReader::takeWholeDrawing()
+{
+    if (!pendingTaken && !overlong && pending.endsWith("bytes"))
         takeDrawing();
 }
 

@@ -35,6 +35,7 @@ public:
     void feed(const QByteArray &bytes);
 
 private:
+    void takeWholeDrawing();
     void takeDrawing();
 
     Report report;
