@@ -93,6 +93,13 @@ def cpu_seconds(pid, children):
     return ((own + cutime + cstime) if children else (cutime + cstime)) / TICKS_PER_S
 
 
+def thread_cpu_seconds(pid, tid):
+    """CPU time of one thread of a process; the main thread's id is the process id."""
+    with open(f"/proc/{pid}/task/{tid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS_PER_S
+
+
 def peak_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -267,7 +274,8 @@ class Bench:
 
     def tool_upgrade(self, build, device_dir):
         """Click on install to the verified state; returns (total, click to download start,
-        device read to read-back start, the tool's own dfu-util download and read-back) in seconds."""
+        device read to read-back start, the tool's own dfu-util download and read-back, the GUI
+        thread's CPU during the download) in seconds."""
         tool = self.tool(build, device_dir, "upgrade")
         try:
             at, _ = tool.wait_for("MainWindow downloadMode: setEnabled true")
@@ -277,19 +285,21 @@ class Bench:
                             "click", "1"], check=True, timeout=60)
             at, clicked = tool.wait_for("Install clicked", at)
             at, download = tool.wait_for('"0x08000000:leave"', at)
+            gui_before = thread_cpu_seconds(tool.proc.pid, tool.proc.pid)
             at, downloaded = tool.wait_for("SM_A: /sig_FwDownloaded", at)
+            gui_during = thread_cpu_seconds(tool.proc.pid, tool.proc.pid) - gui_before
             at, seen = tool.wait_for("SM_A: /sig_DevConn", at)
             at, readback = tool.wait_for('"-U", ', at)
             at, compared = tool.wait_for("SM_A: /sig_FwUploadedMatches", at)
             _, done = tool.wait_for("SM_B: entered B6", at)
             dfu_util = (downloaded - download) + (compared - readback)
-            return done - clicked, download - clicked, readback - seen, dfu_util
+            return done - clicked, download - clicked, readback - seen, dfu_util, (gui_during, downloaded - download)
         finally:
             tool.stop()
 
     def upgrade(self, build, label, with_warmup):
         size = os.path.getsize(os.path.join(build, "src/resources/firmware.bin"))
-        totals, to_download, to_readback, own_dfu, raws, reenums = [], [], [], [], [], []
+        totals, to_download, to_readback, own_dfu, raws, reenums, gui = [], [], [], [], [], [], []
         for run in range(self.args.upgrade_runs + (1 if with_warmup else 0)):
             tool_result = self.tool_upgrade(build, self.device(f"upgrade-tool-{run}"))
             raw, reenum = self.raw_upgrade(build, self.device(f"upgrade-raw-{run}"), size)
@@ -299,6 +309,7 @@ class Bench:
             to_download.append(tool_result[1])
             to_readback.append(tool_result[2])
             own_dfu.append(tool_result[3])
+            gui.append(tool_result[4])
             raws.append(raw)
             reenums.append(reenum)
         total, raw, reenum = median(totals), median(raws), median(reenums)
@@ -313,6 +324,11 @@ class Bench:
                           f"the tool's total minus its own dfu-util download and read-back and the "
                           f"re-enumeration: {own * 1000:.0f} ms (one scan step, listings, the device's "
                           f"reading and the flow).")
+        gui_cpu = median([c for c, _ in gui])
+        write_s = median([w for _, w in gui])
+        self.notes.append(f"Upgrade {label}: the GUI thread's CPU during the write: {gui_cpu * 1000:.0f} ms "
+                          f"in {write_s:.2f} s ({gui_cpu / write_s * 100:.1f} %; clock ticks of "
+                          f"{1000 / TICKS_PER_S:.0f} ms).")
 
     def simulator_pacing(self):
         """The simulator script's realistic pacing against dfu-util on the emulated device with

@@ -34,6 +34,8 @@ packages=(
     dpkg-dev file lintian appstream man-db
 )
 reproduce_packages=(git faketime diffoscope-minimal)
+# The test command builds the fuzz targets with clang and links libFuzzer's runtime.
+fuzz_packages=(clang libclang-rt-dev)
 
 windows_build="$root/build-windows"
 windows_packages=(
@@ -78,6 +80,9 @@ run_tests() {
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
     cmake --build "$build-asan" -j "$jobs" --target test_device fuzz_targets
     (cd "$build-asan" && ctest --output-on-failure -R '^(test_device|fuzz_.*_replay)$')
+    # gcc accepts code that clang refuses, so the fuzzing build is made with clang here and
+    # every target runs briefly from its corpus.
+    JOBS=$jobs "$root/tools/fuzz.sh" all 3
 
     configure_and_build "$build"
     (cd "$build" && ctest --output-on-failure)
@@ -203,7 +208,7 @@ run)
     run_tool "$@"
     ;;
 test)
-    install_missing_packages "${windows_packages[@]}"
+    install_missing_packages "${windows_packages[@]}" "${fuzz_packages[@]}"
     start_windows_deps
     run_tests
     test_windows

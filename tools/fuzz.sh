@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one decoder with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   tools/fuzz.sh TARGET [SECONDS]    TARGET: otpinfo, fwinfo, dfulist or guisettings; 300 s by default
+#   tools/fuzz.sh TARGET [SECONDS]    TARGET: otpinfo, fwinfo, dfulist, guisettings or dfuprogress; 300 s by default
+#   tools/fuzz.sh all SECONDS         every target in turn, SECONDS each
 # Builds with clang into build-fuzz, starts from the stored corpus in tests/fuzz/corpus/TARGET
 # and keeps what it finds in build-fuzz/corpus/TARGET; an input that breaks a property is
 # written to build-fuzz/crashes/.
@@ -8,10 +9,10 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
-targets=(otpinfo fwinfo dfulist guisettings)
+targets=(otpinfo fwinfo dfulist guisettings dfuprogress)
 
 usage() {
-    echo "usage: $0 TARGET [SECONDS]   (TARGET: ${targets[*]})" >&2
+    echo "usage: $0 TARGET [SECONDS]   (TARGET: ${targets[*]} or all)" >&2
     exit 64
 }
 
@@ -35,8 +36,12 @@ install_clang_if_missing() {
 
 target=${1:-}
 seconds=${2:-300}
-[[ " ${targets[*]} " == *" $target "* ]] || usage
 [[ "$seconds" =~ ^[0-9]+$ ]] || usage
+if [ "$target" = all ]; then
+    for each in "${targets[@]}"; do "$0" "$each" "$seconds"; done
+    exit
+fi
+[[ " ${targets[*]} " == *" $target "* ]] || usage
 
 install_clang_if_missing
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_FUZZ=ON >/dev/null

@@ -119,13 +119,18 @@ void logStartupFailure(const StartupFailure &failure)
 }
 
 // The guard is taken before the worker is asked to write, and given up once the write and
-// its verification are over; a shutdown that waits for the write gives it up itself.
+// its verification are over; a shutdown that waits for the write gives it up itself. A device
+// that has not come back by then is no longer said to restart.
 void guardTheWrite()
 {
     auto *span = new WriteSpan(sm_B.get(), deviceReturnMs, sm_B.get());
     QObject::connect(span, &WriteSpan::begun, span,
                      [] { writeGuard = std::make_unique<WriteGuard>(programName, mainWindow); });
-    QObject::connect(span, &WriteSpan::ended, span, [] { writeGuard.reset(); });
+    QObject::connect(span, &WriteSpan::ended, span, [] {
+        writeGuard.reset();
+        if (mainWindow)
+            mainWindow->stopAwaitingRestart();
+    });
 }
 
 // After the event loop has ended, or in its place when the session ends.

@@ -30,10 +30,13 @@ struct ChildOutput
 {
     CappedOutput standardOutput;
     CappedOutput standardError;
+    DfuProgressReader progress;
 
     void readFrom(QProcess &process)
     {
-        standardOutput.append(process.readAllStandardOutput());
+        const QByteArray more = process.readAllStandardOutput();
+        progress.feed(more);
+        standardOutput.append(more);
         standardError.append(process.readAllStandardError());
     }
 };
@@ -100,7 +103,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     const DfuCommandLine entry = dfuCommandLine(command);
     const QString program = programPath(entry);
     const QStringList arguments = entry.arguments + extraArguments;
-    ChildOutput output;
+    ChildOutput output{CappedOutput(), CappedOutput(), DfuProgressReader(options.progress)};
     if (!QDir::isAbsolutePath(program)) {
         qInfo() << "Could not start" << program << "as it is not named by an absolute path";
         return finishRun(-1, output, program, arguments);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dfu/dfucommand.h"
+#include "dfu/dfuprogress.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct DfuRunOptions
     // Asked every few tens of milliseconds while the child runs; once it answers true the
     // child is ended and the run returns -1.
     std::function<bool()> stopRequested;
+    // Called on the running thread for each new step of the bar dfu-util draws, as the
+    // output arrives.
+    DfuProgressReader::Report progress;
 };
 
 // Runs one command of dfuCommandTable with the extra arguments after the fixed ones,

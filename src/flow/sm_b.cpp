@@ -1,6 +1,7 @@
 #include "flow/sm_b.h"
 
 #include "device/emptyotpupgrade.h"
+#include "dfu/dfuprogress.h"
 #include "flow/guardedtransition.h"
 #include "flow/guards.h"
 #include "worker/sm_a.h"
@@ -94,6 +95,7 @@ void SM_B::connectActions()
             if (B3->active())
                 emit sig_UpgradeInterrupted();
         });
+        connect(worker, &SM_A::sig_FwProgress, this, &SM_B::passProgress);
     }
     connect(B4, &QState::entered, this, [this] {
         emit sig_UploadingVerifying();
@@ -113,6 +115,14 @@ void SM_B::connectActions()
             emit sig_UpgradeImpossible();
         emit sig_DifferingRevision();
     });
+}
+
+void SM_B::passProgress(int phase, int percent)
+{
+    if (B3->active() && (phase == DfuProgress::Erase || phase == DfuProgress::Download))
+        emit sig_DownloadProgress(phase, percent);
+    else if (B4->active() && phase == DfuProgress::Upload)
+        emit sig_VerifyProgress(percent);
 }
 
 // Such a device is never accepted, so the flow stays in B1; only the window is told. The

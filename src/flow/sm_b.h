@@ -53,6 +53,10 @@ signals:
     void sig_UpgradeInterrupted();
     // B4 left: the read-back verification has ended, whatever its outcome.
     void sig_VerificationEnded();
+    // The worker's percentages: in B3 of the erase and the write (DfuProgress::Phase), in
+    // B4 of the read-back.
+    void sig_DownloadProgress(int phase, int percent);
+    void sig_VerifyProgress(int percent);
 
 public slots:
     void do_download();
@@ -66,6 +70,7 @@ private:
     void acceptConnectedDevice();
     void connectUnusableDeviceReports();
     void reportUnusableDevice(void (SM_B::*signal)());
+    void passProgress(int phase, int percent);
 
     QPointer<SM_A> worker;
     // The guarded transitions that leave B1, in the order the machine tests them.

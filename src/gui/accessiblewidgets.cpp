@@ -23,11 +23,12 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The text on the bar, so that the name follows what a sighted user reads there.
+    // The text on the bar, so that the name follows what a sighted user reads there; the
+    // percentage is the value, not part of the name.
     QString text(QAccessible::Text type) const override
     {
         if (type == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return bar()->format();
+            return QString(bar()->format()).remove(QLatin1String("%p%")).trimmed();
         if (type == QAccessible::Value)
             return bar()->text();
         return QAccessibleWidget::text(type);

@@ -31,6 +31,8 @@ void connectFlowToWindow(SM_B *flow, MainWindow *window)
     QObject::connect(window->installButton(), &QPushButton::clicked, flow, &SM_B::do_download);
     QObject::connect(flow, &SM_B::sig_UploadingVerifying, window, &MainWindow::showVerifyProgress,
                      Qt::DirectConnection);
+    QObject::connect(flow, &SM_B::sig_DownloadProgress, window, &MainWindow::showDownloadProgress);
+    QObject::connect(flow, &SM_B::sig_VerifyProgress, window, &MainWindow::showReadBackProgress);
     QObject::connect(
         flow, &SM_B::sig_FwMatches, window,
         [flow, window] { window->showFirmwareMatches(flow->connectedDevice); }, Qt::DirectConnection);

@@ -3,6 +3,7 @@
 #include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
+#include "dfu/dfuprogress.h"
 #include "gui/accessiblewidgets.h"
 #include "gui/appconfig.h"
 #include "gui/downloadstopquestion.h"
@@ -10,6 +11,7 @@
 #include "gui/installbutton.h"
 #include "gui/layouttext.h"
 #include "gui/progressbar.h"
+#include "gui/stallwatch.h"
 #include "gui/statusannouncer.h"
 #include "gui/windowlayout.h"
 #include "gui/windowparts.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     , config(config)
     , windowScale(scale)
     , question(new DownloadStopQuestion(this))
+    , stallWatch(new StallWatch(windowLayout::stallNoteSeconds * 1000, this))
 {
     auto *central = new QWidget(this);
     setStyleSheet(QStringLiteral(
@@ -46,6 +49,8 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     placeWindow(this, windowScale);
     connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
     connect(question, &DownloadStopQuestion::stopChosen, this, &MainWindow::stopDownloadAsAgreed);
+    connect(stallWatch, &StallWatch::stalled, this, &MainWindow::showStall);
+    connect(stallWatch, &StallWatch::resumed, this, &MainWindow::endStall);
 
     button = new InstallButton(this);
     status = createLabels(*config, this, simulatorMode, windowScale, button);
@@ -163,6 +168,9 @@ void MainWindow::downloadEnded()
 {
     downloadRunning = false;
     question->withdraw();
+    stallWatch->stop();
+    statusBeforeStall = QString();
+    restartAwaited = !interruptionShown;
 }
 
 DownloadStopQuestion *MainWindow::stopQuestion() const
@@ -223,8 +231,18 @@ void MainWindow::stopBar(const QString &format)
 
 void MainWindow::showNoDevice()
 {
+    if (restartAwaited) {
+        bar->showProgress(tr("Waiting for the device to restart"), bar->maximum());
+        showStatus(QStringLiteral("status_restarting"));
+        return;
+    }
     if (!interruptionShown)
         showStatus(statusLineId);
+    hideBar();
+}
+
+void MainWindow::hideBar()
+{
     bar->setFormat(QStringLiteral("This text should not be visible!"));
     bar->hide();
 }
@@ -232,6 +250,10 @@ void MainWindow::showNoDevice()
 void MainWindow::showDeviceConnected(const DeviceInfo &device)
 {
     interruptionShown = false;
+    if (restartAwaited) {
+        restartAwaited = false;
+        hideBar();
+    }
     setStatusText(shownText(QStringLiteral("status_devConn")).arg(modelName(device)));
 }
 
@@ -248,6 +270,53 @@ void MainWindow::showUpgradeProgress()
 void MainWindow::showVerifyProgress()
 {
     bar->startAutoProgress(tr("Uploading & verifying"), windowLayout::verifyAnimationSeconds);
+}
+
+void MainWindow::showDownloadProgress(int phase, int percent)
+{
+    // Measured on the emulated bootloader at the datasheet's timing, the erase takes about as
+    // long as the write: 2.6 s against 2.4 s for 256 KiB, 8.6 s against 9.8 s for 1 MiB.
+    constexpr int eraseShare = 50;
+    const int value = phase == DfuProgress::Erase ? percent * eraseShare / 100
+                                                  : eraseShare + percent * (100 - eraseShare) / 100;
+    bar->showProgress(tr("Upgrading firmware") + QStringLiteral(" %p%"), qMax(value, bar->value()));
+    stallWatch->moved();
+}
+
+void MainWindow::stopAwaitingRestart()
+{
+    if (!restartAwaited)
+        return;
+    restartAwaited = false;
+    showNoDevice();
+}
+
+// The animation may have run ahead of the read-back's first steps; the bar then waits for
+// them rather than going back.
+void MainWindow::showReadBackProgress(int percent)
+{
+    bar->showProgress(tr("Uploading & verifying") + QStringLiteral(" %p%"), qMax(percent, bar->value()));
+}
+
+// The note is announced when it appears; its count then goes on silently, since a screen
+// reader speaking every second would drown everything else.
+void MainWindow::showStall(int seconds)
+{
+    if (!status)
+        return;
+    const QString note = shownText(QStringLiteral("status_stalled")).arg(seconds);
+    if (!statusBeforeStall.isNull()) {
+        status->setText(note);
+        return;
+    }
+    statusBeforeStall = status->text();
+    setStatusText(note);
+}
+
+void MainWindow::endStall()
+{
+    setStatusText(statusBeforeStall);
+    statusBeforeStall = QString();
 }
 
 void MainWindow::showFirmwareMatches(const DeviceInfo &device)

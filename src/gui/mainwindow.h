@@ -9,6 +9,7 @@ class DownloadStopQuestion;
 class InstallButton;
 class ProgressBar;
 class QLabel;
+class StallWatch;
 
 // The application's window: the carried product and revision, the user's steps, the
 // status line of the upgrade flow, the install button and the progress bar over it.
@@ -39,6 +40,13 @@ public:
     void showDifferingRevision(const DeviceInfo &device);
     void showUpgradeProgress();
     void showVerifyProgress();
+    // The worker's percentages replace the animation: the erase and the write as one bar
+    // (DfuProgress::Phase), then the read-back.
+    void showDownloadProgress(int phase, int percent);
+    void showReadBackProgress(int percent);
+    // The device did not come back after the write in time: the restart note gives way to
+    // the no-device status.
+    void stopAwaitingRestart();
     void showFirmwareMatches(const DeviceInfo &device);
     void showFirmwareDiffers(const DeviceInfo &device);
     void showDeviceNotAccessible();
@@ -73,7 +81,10 @@ private:
     void setStatusText(const QString &text);
     void showStatus(const QString &id);
     void stopBar(const QString &format);
+    void hideBar();
     void stopDownloadAsAgreed();
+    void showStall(int seconds);
+    void endStall();
 
     enum class StopAsked { Quit, Close };
 
@@ -90,6 +101,10 @@ private:
     // An interrupted upgrade stays on the status line while no device is there: the
     // product that went away holds incomplete firmware.
     bool interruptionShown = false;
+    // A write has ended well and the device has not come back from its restart yet.
+    bool restartAwaited = false;
+    StallWatch *stallWatch;
+    QString statusBeforeStall;
 };
 
 // The layout id of the status text for a device the platform does not let the tool open.

@@ -47,10 +47,7 @@ void ProgressBar::startAutoProgress(const QString &format, double duration)
 {
     tickTimer->stop();
     setValue(minimum());
-    setFormat(format);
-    // The bar is named by its text: a new run is news to a screen reader user.
-    QAccessibleEvent renamed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    setNamingFormat(format);
     if (duration >= 0) {
         const double ms = duration * 1000;
         if (ms >= std::numeric_limits<int>::max())
@@ -79,4 +76,21 @@ void ProgressBar::increase()
         setValue(maximum());
         emit finished();
     }
+}
+
+void ProgressBar::showProgress(const QString &format, int value)
+{
+    tickTimer->stop();
+    if (format != this->format())
+        setNamingFormat(format);
+    setValue(value);
+    show();
+}
+
+void ProgressBar::setNamingFormat(const QString &format)
+{
+    setFormat(format);
+    // The bar is named by its text: a new run is news to a screen reader user.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }

@@ -6,7 +6,7 @@
 class QTimer;
 
 // A progress bar that fills itself over a given duration, for work that reports no
-// progress of its own.
+// progress of its own, or shows the progress that the work reports.
 class ProgressBar : public QProgressBar
 {
     Q_OBJECT
@@ -27,8 +27,12 @@ public slots:
     void startAutoProgress(const QString &format, double duration = -1);
     void startAutoProgress();
     void increase();
+    // Ends a running animation and shows this value with this text.
+    void showProgress(const QString &format, int value);
 
 private:
+    void setNamingFormat(const QString &format);
+
     int span = 1;
     const int minIntervalMs = 50;
     QTimer *tickTimer;

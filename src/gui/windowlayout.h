@@ -30,5 +30,7 @@ constexpr double windowsLabelFontFactor = 1.3;
 // quick read-back.
 constexpr double upgradeAnimationSeconds = 100.0;
 constexpr double verifyAnimationSeconds = 0.5;
+// A write whose bar has not moved for this long is said to be waiting for the device.
+constexpr int stallNoteSeconds = 10;
 
 } // namespace windowLayout

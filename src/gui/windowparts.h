@@ -15,7 +15,7 @@ class QWidget;
 
 // The layout entry whose label is the status line; its text is also shown when no device is
 // connected.
-constexpr QLatin1String statusLineId("status_noDev");
+inline const QLatin1String statusLineId("status_noDev");
 
 // The font scale of the labels, set by the first label with a font size and kept for the rest
 // of the process: the screen's physical DPI does not change under a running window.

@@ -7,10 +7,20 @@
 #include "dfu/dfulist.h"
 #include "dfu/dfuoperations.h"
 #include "dfu/dfurunner.h"
+#include "worker/progressrelay.h"
 
 #include <QDebug>
 #include <QDeadlineTimer>
 #include <QMutexLocker>
+
+namespace {
+
+ProgressRelay::Pass progressPass(SM_A *worker)
+{
+    return [worker](DfuProgress::Phase phase, int percent) { emit worker->sig_FwProgress(phase, percent); };
+}
+
+} // namespace
 
 SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
            int scanPauseMs, int pollPauseMs, int firstWaitMs, QObject *parent)
@@ -173,6 +183,12 @@ DfuRunOptions SM_A::downloadRunOptions() const
     return options;
 }
 
+DfuRunOptions SM_A::reportingProgress(DfuRunOptions options, ProgressRelay &relay)
+{
+    options.progress = [&relay](const DfuProgress &step) { relay.take(step); };
+    return options;
+}
+
 // Lists devices until the cycle has to start again: while one known device stays
 // connected, this polls it and serves the requests.
 SM_A::ScanEnd SM_A::scanConnectedDevice()
@@ -304,7 +320,9 @@ void SM_A::download()
     emit sig_A5_entered();
     emit sig_FwDownloading();
     setDownloading(true);
-    const int exitCode = downloadFirmware(firmwareBinPath, downloadRunOptions());
+    ProgressRelay relay(progressPass(this));
+    const int exitCode = downloadFirmware(firmwareBinPath, reportingProgress(downloadRunOptions(), relay));
+    relay.finish();
     setDownloading(false);
     if (exitCode != 0)
         emit sig_FwDownloadFailed();
@@ -315,7 +333,9 @@ void SM_A::verify()
 {
     emit sig_A6_entered();
     emit sig_FwUploading();
-    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath, runOptions());
+    ProgressRelay relay(progressPass(this));
+    const bool matches = verifyFirmware(firmwareBinPath, uploadedFwPath, reportingProgress(runOptions(), relay));
+    relay.finish();
     qDebug() << (matches ? "Uploaded FW matches" : "Uploaded FW does not match");
     if (matches)
         emit sig_FwUploadedMatches();

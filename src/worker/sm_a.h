@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ProgressRelay;
 struct DfuRunOptions;
 struct DfuRunResult;
 
@@ -85,6 +86,9 @@ signals:
     void sig_DevUnidentified(const QString &listLine);
     // The download ended without success (cut, or dfu-util failed); sig_FwDownloaded follows.
     void sig_FwDownloadFailed();
+    // A new percentage of the download's erase or write, or of the read-back
+    // (DfuProgress::Phase), at most about ten a second.
+    void sig_FwProgress(int phase, int percent);
 
 protected:
     void run() override;
@@ -102,6 +106,7 @@ private:
     // download, which ends early only on stopDownloadNow().
     DfuRunOptions runOptions() const;
     DfuRunOptions downloadRunOptions() const;
+    DfuRunOptions reportingProgress(DfuRunOptions options, ProgressRelay &relay);
     static Unusable unusable(const DfuDeviceList &list);
     void setDownloading(bool running);
     ScanEnd scanConnectedDevice();

@@ -29,10 +29,16 @@ inline DeviceInfo blankDevice()
 
 // Makes the scripted worker report what a step of a test's table names: "device <type>
 // <revision>", "blank device", "no device", "matches", "differs", "download failed",
-// "not accessible", "many devices", "unidentified", "not answering". False for any other step.
+// "not accessible", "many devices", "unidentified", "not answering", and a step of dfu-util's
+// bar: "erase <percent>", "write <percent>", "read <percent>". False for any other step.
 inline bool reportFromWorker(ScriptedWorker &worker, const QString &step)
 {
     const QStringList words = step.split(QLatin1Char(' '));
+    const QStringList phases = {QStringLiteral("erase"), QStringLiteral("write"), QStringLiteral("read")};
+    if (words.size() == 2 && phases.contains(words.first())) {
+        emit worker.sig_FwProgress(int(phases.indexOf(words.first())), words.at(1).toInt());
+        return true;
+    }
     if (words.first() == QLatin1String("device") && words.size() == 3) {
         worker.storeDeviceInfo(readDevice(quint8(words.at(1).toUInt()), words.at(2)));
         emit worker.sig_DevConn();

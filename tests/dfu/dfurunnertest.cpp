@@ -5,6 +5,7 @@
 #include "messagecapture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -80,10 +81,61 @@ private slots:
     void bareNameIsNeverStarted();
     void outputIsCapped_data();
     void outputIsCapped();
+    void progressIsHandedOn_data();
+    void progressIsHandedOn();
 
 private:
     std::optional<DfuSettingsGuard> guard;
 };
+
+void DfuRunnerTest::progressIsHandedOn_data()
+{
+    QTest::addColumn<QString>("early");
+    QTest::addColumn<QString>("late");
+    QTest::addColumn<QStringList>("steps");
+
+    const QString opening = QStringLiteral("Opening DFU capable USB device...\\nDownloading element to address = "
+                                           "0x08000000, size = 262144\\n");
+    QTest::addRow("a bar, handed on while the child runs")
+        << opening + QStringLiteral("\\rDownload\\t[=========                ]  37%        98304 bytes")
+        << QStringLiteral("\\rDownload\\t[=========================] 100%       262144 bytes\\nDownload done.\\n")
+        << QStringList{"37", "100"};
+    // An older or another dfu-util that draws no bar: the window's animation runs instead.
+    QTest::addRow("no bar") << opening << QStringLiteral("File downloaded successfully\\n") << QStringList{};
+}
+
+// The child goes on only once the first step has been handed on, or after a second without
+// one; a bar read only at the end would leave its first step late.
+void DfuRunnerTest::progressIsHandedOn()
+{
+    QFETCH(QString, early);
+    QFETCH(QString, late);
+
+    QTemporaryDir dir;
+    const QString goOn = dir.filePath(QStringLiteral("go-on"));
+    useFixture(DownloadFw, {QStringLiteral("hold"), goOn, early, late});
+    QStringList steps;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firstStepMs = -1;
+    DfuRunOptions options;
+    options.progress = [&](const DfuProgress &step) {
+        steps << QString::number(step.percent);
+        if (firstStepMs < 0)
+            firstStepMs = clock.elapsed();
+        QFile(goOn).open(QIODevice::WriteOnly);
+    };
+    options.stopRequested = [&] {
+        if (clock.hasExpired(1000))
+            QFile(goOn).open(QIODevice::WriteOnly);
+        return false;
+    };
+    MessageCapture capture;
+    const DfuRunResult result = runDfuCommand(DownloadFw, {}, options);
+    QCOMPARE(result.exitCode, 0);
+    QTEST(steps, "steps");
+    QVERIFY(firstStepMs < 1000);
+}
 
 void DfuRunnerTest::results_data()
 {

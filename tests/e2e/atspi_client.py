@@ -5,6 +5,10 @@ Run with the system's Python, which has pyatspi:
   upgrade APP               read the status line, press install through its action and
                             print every name the status line and the progress bar announce
                             until the status names the carried revision
+  watch APP REVISION        press install, then read the progress bar's name, value and
+                            visibility and the status line every 50 ms, printing each change
+                            ("T bar NAME | VALUE | shown" and "T status NAME", T in seconds),
+                            until the bar reads "Done" and the status names REVISION
   log APP                   print the lines of the log window's text
   texts APP                 print the name of every label, button and progress bar shown
   reads APP COUNT           read the whole tree COUNT times, APP in the list every time
@@ -77,15 +81,55 @@ def upgrade(app, revision):
             loop.quit()
 
     pyatspi.Registry.registerEventListener(announced, "object:property-change:accessible-name")
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    press = names.index("Press") if "Press" in names else 0
-    print("action:", names[press])
-    action.doAction(press)
+    print("action:", press(button))
     GLib.timeout_add_seconds(TIMEOUT_S * 3, loop.quit)
     loop.run()
     pyatspi.Registry.deregisterEventListener(announced, "object:property-change:accessible-name")
     return 0 if done["verified"] else 1
+
+
+def press(button):
+    """Presses the button through its action; returns the action's name."""
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    index = names.index("Press") if "Press" in names else 0
+    action.doAction(index)
+    return names[index]
+
+
+def watch(app, revision):
+    status = find(app, lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.description == STATUS_DESCRIPTION)
+    bar = find(app, lambda n: n.getRole() == pyatspi.ROLE_PROGRESS_BAR)
+    button = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == INSTALL)
+    if status is None or bar is None or button is None:
+        print("missing status, progress bar or install button")
+        return 1
+    if not wait_for(lambda: button.getState().contains(pyatspi.STATE_SENSITIVE), TIMEOUT_S):
+        print("install never enabled")
+        return 1
+    press(button)
+    start = time.monotonic()
+    seen_bar, seen_status = None, None
+    while time.monotonic() < start + TIMEOUT_S * 3:
+        try:
+            showing = bar.getState().contains(pyatspi.STATE_SHOWING)
+            reading = (bar.name, int(bar.queryValue().currentValue), "shown" if showing else "hidden")
+            status_name = status.name
+        except GLib.GError:
+            continue
+        now = time.monotonic() - start
+        if reading != seen_bar:
+            print("%.2f bar %s | %d | %s" % ((now,) + reading))
+            seen_bar = reading
+        if status_name != seen_status:
+            print("%.2f status %s" % (now, status_name))
+            seen_status = status_name
+        sys.stdout.flush()
+        if reading[0].startswith("Done") and status_name.endswith(revision):
+            return 0
+        time.sleep(0.05)
+    print("no verified end")
+    return 1
 
 
 def log_lines(app):
@@ -150,6 +194,8 @@ def main(argv):
         return 0
     if command == "upgrade":
         return upgrade(app, argv[3])
+    if command == "watch":
+        return watch(app, argv[3])
     if command == "log":
         return log_lines(app)
     if command == "texts":

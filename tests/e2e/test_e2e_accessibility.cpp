@@ -1,13 +1,21 @@
+#include "emulatorstate.h"
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
 #include "upgradesteps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -44,11 +52,124 @@ void startClient(QProcess &process, const QStringList &arguments)
     process.start(systemPython, QStringList{client} + arguments);
 }
 
+// What the watch command read: each change of the progress bar or the status line, at the
+// second after install was pressed.
+struct Reading
+{
+    double at = 0;
+    bool bar = false;
+    QString name;
+    int value = -1;
+    bool shown = false;
+};
+
+QList<Reading> readings(const QString &output)
+{
+    static const QRegularExpression barLine(QStringLiteral("^([0-9.]+) bar (.*) \\| (-?[0-9]+) \\| (shown|hidden)$"));
+    static const QRegularExpression statusLine(QStringLiteral("^([0-9.]+) status (.*)$"));
+    QList<Reading> result;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        Reading r;
+        QRegularExpressionMatch m = barLine.match(line);
+        if (m.hasMatch()) {
+            r.bar = true;
+            r.value = m.captured(3).toInt();
+            r.shown = m.captured(4) == QLatin1String("shown");
+        } else if (!(m = statusLine.match(line)).hasMatch()) {
+            continue;
+        }
+        r.at = m.captured(1).toDouble();
+        r.name = m.captured(2);
+        result << r;
+    }
+    return result;
+}
+
+// The values the bar showed, shown, under this name, in the order read.
+QList<int> barValues(const QList<Reading> &read, const QString &name)
+{
+    QList<int> values;
+    for (const Reading &r : read) {
+        if (r.bar && r.shown && r.name == name)
+            values << r.value;
+    }
+    return values;
+}
+
+int indexOfName(const QList<Reading> &read, bool bar, const QString &prefix, int from = 0)
+{
+    for (int i = from; i < read.size(); ++i) {
+        if (read.at(i).bar == bar && read.at(i).name.startsWith(prefix))
+            return i;
+    }
+    return -1;
+}
+
+QString risingFailure(const QList<int> &values, int atLeastDistinct)
+{
+    if (!std::is_sorted(values.cbegin(), values.cend()))
+        return QStringLiteral("went back");
+    if (QSet<int>(values.cbegin(), values.cend()).size() < atLeastDistinct)
+        return QStringLiteral("fewer than %1 distinct values").arg(atLeastDistinct);
+    return QString();
+}
+
+// The write as read from the bar: rising through at least five values, and full when the
+// restart note takes over. A reading every 50 ms can miss the last step, which the note
+// follows within milliseconds; the log says whether the write's bar reached 100.
+QString writeFailure(const QList<Reading> &read, const QString &log)
+{
+    const QList<int> upgrade = barValues(read, QStringLiteral("Upgrading firmware"));
+    const QString rising = risingFailure(upgrade, 5);
+    if (!rising.isEmpty())
+        return QStringLiteral("the write's bar ") + rising;
+    if (upgrade.last() < 90)
+        return QStringLiteral("the write's bar ends at %1").arg(upgrade.last());
+    const QList<int> restart = barValues(read, QStringLiteral("Waiting for the device to restart"));
+    if (restart.isEmpty() || restart.first() != 100)
+        return QStringLiteral("no full bar saying that the device restarts");
+    return phasesCompleted(log, carriedFirmware().size());
+}
+
+// Kept beside the screenshots: the whole reading is longer than a failure message shows.
+void keepReadings(const QString &name, const QString &output)
+{
+    QDir().mkpath(QStringLiteral(E2E_SCREENSHOT_DIR));
+    QFile file(QStringLiteral(E2E_SCREENSHOT_DIR "/%1.txt").arg(name));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(output.toUtf8());
+}
+
 ClientResult runClient(const QStringList &arguments, int timeoutMs = startTimeoutMs)
 {
     QProcess process;
     startClient(process, arguments);
     return finishClient(process, timeoutMs);
+}
+
+// Starts the program on an emulated bootloader with a product's timing, has the client press
+// install and watch, and waits until the write begins. Returns what went wrong, or nothing.
+QString startWatchedUpgrade(const EmulatorState &state, std::unique_ptr<ToolRun> &run, QProcess &watcher)
+{
+    if (!prepareRealisticDevice(state))
+        return QStringLiteral("the emulated device could not be prepared");
+    run = std::make_unique<ToolRun>(appBinary, QStringList{QStringLiteral("-l")}, emulatedDevice(state));
+    if (run->waitForLog(buttonEnabled, startTimeoutMs) < 0)
+        return run->missReport();
+    startClient(watcher, {QStringLiteral("watch"), appName, QStringLiteral("D3")});
+    if (!run->findWindow())
+        return QStringLiteral("no window");
+    if (run->waitForLog(infoLine(QStringLiteral("Download started")), upgradeTimeoutMs) < 0)
+        return run->missReport();
+    return QString();
+}
+
+ClientResult finishWatching(QProcess &watcher, ToolRun &run, const QString &readingsName)
+{
+    const ClientResult watched = finishClient(watcher, upgradeTimeoutMs);
+    keepReadings(readingsName, watched.output);
+    run.readOutput();
+    return watched;
 }
 
 } // namespace
@@ -67,6 +188,8 @@ private slots:
     void treeReadsDuringUpgradeAndWindows();
     void windowSpeaksTheLanguage_data();
     void windowSpeaksTheLanguage();
+    void barFollowsTheRealUpgrade();
+    void stallIsNotedAndGoesAway();
 
 private:
     // What the program shows with an upgrade offered and the log window open, one text a line.
@@ -75,6 +198,7 @@ private:
     QProcessEnvironment oldFirmwareDevice() { return simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")); }
 
     QTemporaryDir simulatorState;
+    QTemporaryDir emulatorStates;
 };
 
 void TestEndToEndAccessibility::initTestCase()
@@ -211,6 +335,79 @@ void TestEndToEndAccessibility::treeReadsDuringUpgradeAndWindows()
     QVERIFY2(run.isRunning(), qPrintable(run.log()));
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
+}
+
+// The carried dfu-util against the emulated bootloader at a product's timing: the bar's value,
+// as a screen reader reads it, follows the erase and the write to 100, says that the device
+// restarts, then follows the read-back to the verified end.
+void TestEndToEndAccessibility::barFollowsTheRealUpgrade()
+{
+    EmulatorState state(emulatorStates.path() + QStringLiteral("/progress"));
+    std::unique_ptr<ToolRun> run;
+    QProcess watcher;
+    const QString started = startWatchedUpgrade(state, run, watcher);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    for (const char *shot : {"progress-writing-1", "progress-writing-2"}) {
+        QTest::qWait(1000);
+        QVERIFY(run->screenshot(QLatin1String(shot)));
+    }
+    const ClientResult watched = finishWatching(watcher, *run, QStringLiteral("progress-readings"));
+    QVERIFY2(watched.exitCode == 0, qPrintable(watched.output + run->log()));
+    QVERIFY2(run->waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run->missReport()));
+    const QList<Reading> read = readings(watched.output);
+
+    const QString write = writeFailure(read, run->log());
+    QVERIFY2(write.isEmpty(), qPrintable(write + QLatin1Char('\n') + watched.output));
+    const int restart = indexOfName(read, true, QStringLiteral("Waiting for the device to restart"));
+    const int verify = indexOfName(read, true, QStringLiteral("Uploading & verifying"));
+    QVERIFY2(restart >= 0 && verify > restart, qPrintable(watched.output));
+    QVERIFY2(indexOfName(read, false, QStringLiteral("Waiting for the device to restart")) >= 0,
+             qPrintable(watched.output));
+    const QList<int> readBack = barValues(read, QStringLiteral("Uploading & verifying"));
+    QVERIFY2(risingFailure(readBack, 2).isEmpty(), qPrintable(risingFailure(readBack, 2) + watched.output));
+    QCOMPARE(barValues(read, QStringLiteral("Done. Disconnect USB cable.")), QList<int>{100});
+    QVERIFY(run->terminate());
+    verifyFirmwareWritten(state, carriedFirmware());
+}
+
+// A device that stops answering in the middle of the write for 15 s: after about 10 s the
+// status line says so and that the write goes on; the note goes when the write moves again,
+// and the upgrade is verified.
+void TestEndToEndAccessibility::stallIsNotedAndGoesAway()
+{
+    EmulatorState state(emulatorStates.path() + QStringLiteral("/stall"));
+    std::unique_ptr<ToolRun> run;
+    QProcess watcher;
+    const QString started = startWatchedUpgrade(state, run, watcher);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QTest::qWait(500);
+    QVERIFY(state.setSwitch(EmulatorState::StopsAnswering));
+    QTest::qWait(12000);
+    QVERIFY(run->screenshot(QStringLiteral("progress-stalled")));
+    QTest::qWait(3000);
+    state.clearSwitch(EmulatorState::StopsAnswering);
+    const ClientResult watched = finishWatching(watcher, *run, QStringLiteral("progress-stall-readings"));
+    QVERIFY2(watched.exitCode == 0, qPrintable(watched.output + run->log()));
+    QVERIFY2(run->waitForLog(matches, startTimeoutMs) >= 0, qPrintable(run->missReport()));
+    const QList<Reading> read = readings(watched.output);
+
+    const int note = indexOfName(read, false, QStringLiteral("The device has not answered for"));
+    QVERIFY2(note > 0, qPrintable(watched.output));
+    // The last step before the note is where the device stopped answering.
+    int lastStep = note - 1;
+    while (lastStep > 0 && !read.at(lastStep).bar)
+        --lastStep;
+    const double quiet = read.at(note).at - read.at(lastStep).at;
+    QVERIFY2(quiet >= 9.5 && quiet <= 12.5, qPrintable(QString::number(quiet) + QLatin1Char('\n') + watched.output));
+    const int noteGone = note + 1 < read.size() ? indexOfName(read, false, QString(), note + 1) : -1;
+    const int restart = indexOfName(read, true, QStringLiteral("Waiting for the device to restart"));
+    QVERIFY2(noteGone > note && restart > noteGone
+                 && !read.at(noteGone).name.startsWith(QStringLiteral("The device has not answered")),
+             qPrintable(watched.output));
+    const QString write = writeFailure(read, run->log());
+    QVERIFY2(write.isEmpty(), qPrintable(write + QLatin1Char('\n') + watched.output));
+    QVERIFY(run->terminate());
+    verifyFirmwareWritten(state, carriedFirmware());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndAccessibility)

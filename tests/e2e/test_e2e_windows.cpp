@@ -71,6 +71,7 @@ private slots:
     void closingEndsAWedgedRun_data();
     void closingEndsAWedgedRun();
     void sessionEndWaitsForTheWrite();
+    void barFollowsTheWrite();
 
 private:
     // One start of the program; its whole log is kept beside the screenshots.
@@ -431,6 +432,24 @@ void TestEndToEndWindows::sessionEndWaitsForTheWrite()
     QCOMPARE(workFolders(run.workParent), QStringList());
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
     QCOMPARE(state.errors(), QStringList());
+}
+
+// The carried dfu-util.exe's bar, with Windows line ends, reaches the window: a screenshot a
+// second into the write shows the bar's percentage, and the log names each phase's end at
+// 100 %. (Wine offers no accessibility bus, so the bar's value is not read from the widget here.)
+void TestEndToEndWindows::barFollowsTheWrite()
+{
+    const EmulatorState state = preparedDevice(QStringLiteral("progress"), 140,
+                                               EmulatorState::firmwareImage(140, QStringLiteral("D2"), 224 * 1024));
+    QVERIFY(state.setSwitch(EmulatorState::RealisticTiming));
+    Run run;
+    start(run, state);
+    const QString failure = installAndVerify(*run.tool, 0, matches, QStringLiteral("windows-progress"), timeouts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QString phases = phasesCompleted(run.tool->log(), carriedFirmware.size());
+    QVERIFY2(phases.isEmpty(), qPrintable(phases + QLatin1Char('\n') + run.tool->log()));
+    finish(run);
+    verifyFirmwareWritten(state, carriedFirmware);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndWindows)

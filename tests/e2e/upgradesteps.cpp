@@ -5,6 +5,7 @@
 #include "toolrun.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 QStringList answerKeys(Answer answer)
@@ -38,6 +39,19 @@ QString installAndVerify(ToolRun &run, int from, const QString &outcome, const Q
     }
     QTest::qWait(500);
     run.screenshot(screenshotPrefix + "-3-verified");
+    return QString();
+}
+
+QString phasesCompleted(const QString &log, qint64 bytes)
+{
+    for (const char *phase : {"Erase", "Download", "Upload"}) {
+        const QString name = QLatin1String(phase);
+        if (!log.contains(infoLine(name + QStringLiteral(" started"))))
+            return name + QStringLiteral(" never started");
+        const QRegularExpression ended(QStringLiteral("%1 ended after [0-9]+ ms with %2 bytes at 100 %").arg(name).arg(bytes));
+        if (!ended.match(log).hasMatch())
+            return name + QStringLiteral(" did not reach 100 %");
+    }
     return QString();
 }
 

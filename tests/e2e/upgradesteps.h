@@ -42,6 +42,10 @@ void verifyNamedUntilTheCauseGoes(ToolRun &run, const QString &report, const QSt
                                   const std::function<void()> &removeCause, const QString &screenshotPrefix,
                                   const StepTimeouts &timeouts);
 
+// The log's phase lines of a write and its read-back of `bytes`: the erase, the write and the
+// read-back each started and ended at 100 %. Returns what is missing, or nothing.
+QString phasesCompleted(const QString &log, qint64 bytes);
+
 // After the program's exit: it ended in order and took its work folder below
 // `workParent` with it.
 void verifyOrderlyEnd(const ToolRun &run, const QString &workParent);

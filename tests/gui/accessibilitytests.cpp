@@ -30,6 +30,7 @@ const QString markupLayout = QStringLiteral(R"({"labels": [
     {"id": "status_noAccessWindows", "text": "<b>Not allowed</b>\r\nInstall WinUSB.", "create": false},
     {"id": "status_upgradeInterrupted", "text": "<span>Upgrade interrupted.</span>", "create": false},
     {"id": "status_verifyFailed", "text": "<span>Firmware differs.</span>", "create": false},
+    {"id": "status_restarting", "text": "<span>\r\nWaiting for the device to restart.</span>", "create": false},
     {"id": "status_deviceNotAnswering", "text": "<span>Not answering.</span>", "create": false}],
     "circles": [{"name": "ring", "center": {"x": 300, "y": 200}, "radius": 40, "pen_width": 3, "color": "red"}]})");
 
@@ -60,6 +61,13 @@ void TestGui::accessibleFlowStates_data()
     QTest::addRow("B2 older firmware") << QStringList{"device 140 D2"} << runsD2 << true << false << hidden << notStarted;
     QTest::addRow("B3 upgrading") << QStringList{"device 140 D2", "click"} << runsD2 << true << true
                                   << "Upgrading firmware" << running;
+    QTest::addRow("B3 writing") << QStringList{"device 140 D2", "click", "erase 100", "write 40"} << runsD2 << true
+                                << true << "Upgrading firmware" << 70;
+    QTest::addRow("B1 restarting") << QStringList{"device 140 D2", "click", "write 100", "no device"}
+                                   << "Waiting for the device to restart." << false << true
+                                   << "Waiting for the device to restart" << 100;
+    QTest::addRow("B4 reading back") << QStringList{"device 140 D3", "read 30"} << "Connected to Rexa-8 or Rexa-8 Plus."
+                                     << false << true << "Uploading & verifying" << 30;
     QTest::addRow("B4 verifying") << QStringList{"device 140 D3"} << "Connected to Rexa-8 or Rexa-8 Plus." << false
                                   << true << "Uploading & verifying" << running;
     QTest::addRow("B6 verified") << QStringList{"device 140 D3", "matches"}

@@ -49,8 +49,12 @@ void TestGui::flowDrivesWindow_data()
                                    << hiddenBar;
     QTest::addRow("upgrading") << QStringList{"device 140 D2", "click"} << "Rexa-8 or Rexa-8 Plus runs D2" << true
                                << true << "Upgrading firmware";
-    QTest::addRow("device leaves after the upgrade")
-        << QStringList{"device 140 D2", "click", "no device"} << "no device" << false << false << hiddenBar;
+    QTest::addRow("device restarts after the upgrade")
+        << QStringList{"device 140 D2", "click", "no device"} << "restarting" << false << true
+        << "Waiting for the device to restart";
+    QTest::addRow("device back after the restart with the old firmware")
+        << QStringList{"device 140 D2", "click", "no device", "device 140 D2"} << "Rexa-8 or Rexa-8 Plus runs D2"
+        << true << false << hiddenBar;
     QTest::addRow("verifying") << QStringList{"device 140 D3"} << "Connected to Rexa-8 or Rexa-8 Plus." << false
                                << true << "Uploading & verifying";
     QTest::addRow("firmware matches") << QStringList{"device 140 D3", "matches"} << "Rexa-8 or Rexa-8 Plus runs D3"
@@ -96,6 +100,71 @@ void TestGui::flowDrivesWindow()
     QTEST(window.installButton()->isEnabled(), "downloadMode");
     QTEST(!window.progressBar()->isHidden(), "barShown");
     QTEST(window.progressBar()->format(), "barFormat");
+}
+
+void TestGui::progressOnTheBar_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("barFormat");
+    QTest::addColumn<int>("value");
+
+    const QStringList writing{"device 140 D2", "click"};
+    const QStringList verifying{"device 140 D3"};
+    const QString upgrading = QStringLiteral("Upgrading firmware %p%");
+    const QString readingBack = QStringLiteral("Uploading & verifying %p%");
+    QTest::addRow("animation until a step comes") << writing << "Upgrading firmware" << 0;
+    QTest::addRow("erase is the first half") << writing + QStringList{"erase 40"} << upgrading << 20;
+    QTest::addRow("erase done") << writing + QStringList{"erase 100"} << upgrading << 50;
+    QTest::addRow("write is the second half")
+        << writing + QStringList{"erase 100", "write 0", "write 50"} << upgrading << 75;
+    QTest::addRow("write done") << writing + QStringList{"erase 100", "write 100"} << upgrading << 100;
+    QTest::addRow("restart after the write")
+        << writing + QStringList{"erase 100", "write 100", "no device"} << "Waiting for the device to restart" << 100;
+    QTest::addRow("read-back") << verifying + QStringList{"read 30"} << readingBack << 30;
+    QTest::addRow("read-back that matches") << verifying + QStringList{"read 100", "matches"}
+                                            << "Done. Disconnect USB cable." << 100;
+    QTest::addRow("read-back step while writing") << writing + QStringList{"read 50"} << "Upgrading firmware" << 0;
+    QTest::addRow("write step while reading back")
+        << verifying + QStringList{"read 30", "write 80"} << readingBack << 30;
+}
+
+// The worker's steps reach the bar only in the flow state they belong to.
+void TestGui::progressOnTheBar()
+{
+    QFETCH(QStringList, steps);
+
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    for (const QString &step : steps)
+        joined.perform(step);
+
+    const ProgressBar &bar = *joined.window->progressBar();
+    QVERIFY(!bar.isHidden());
+    QTEST(bar.format(), "barFormat");
+    QTEST(bar.value(), "value");
+}
+
+void TestGui::progressOutsideAWrite()
+{
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    joined.perform(QStringLiteral("device 140 D2"));
+    joined.perform(QStringLiteral("write 50"));
+    QVERIFY(joined.window->progressBar()->isHidden());
+}
+
+void TestGui::restartNoteEndsWhenTheDeviceStaysAway()
+{
+    FlowAndWindow joined;
+    QVERIFY(joined.start());
+    for (const char *step : {"device 140 D2", "click", "write 100", "no device"})
+        joined.perform(QLatin1String(step));
+    MainWindow &window = *joined.window;
+    QCOMPARE(window.statusLabel()->text(), QStringLiteral("restarting"));
+
+    window.stopAwaitingRestart();
+    QCOMPARE(window.statusLabel()->text(), QStringLiteral("no device"));
+    QVERIFY(window.progressBar()->isHidden());
 }
 
 void TestGui::installWithTheDownloadToggle_data()

@@ -39,13 +39,14 @@ void TestGui::carriedLayoutFile()
     QCOMPARE(labelIds(settings),
              QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
                           "status_devRevUnknown", "status_noAccess", "status_noAccessWindows", "status_manyDevices",
-                          "status_upgradeInterrupted", "status_verifyFailed", "status_deviceNotAnswering",
-                          "status_unidentified", "app_name", "sim_mode", "debug_mode"}));
+                          "status_upgradeInterrupted", "status_verifyFailed", "status_restarting",
+                          "status_stalled", "status_deviceNotAnswering", "status_unidentified", "app_name",
+                          "sim_mode", "debug_mode"}));
 
     const QSet<QString> statusTexts{"status_devConn",         "status_devRev",          "status_devRevUnknown",
                                     "status_noAccess",        "status_noAccessWindows", "status_manyDevices",
-                                    "status_upgradeInterrupted", "status_verifyFailed", "status_deviceNotAnswering",
-                                    "status_unidentified"};
+                                    "status_upgradeInterrupted", "status_verifyFailed", "status_restarting",
+                                    "status_stalled",         "status_deviceNotAnswering", "status_unidentified"};
     const QSet<QString> notCreated = statusTexts + QSet<QString>{"8b2", "app_name", "sim_mode", "debug_mode"};
     const QSet<QString> unplaced = statusTexts + QSet<QString>{"8b2"};
     for (const LabelSpec &label : settings.labels) {
@@ -56,7 +57,7 @@ void TestGui::carriedLayoutFile()
         QVERIFY(label.white);
     }
     QCOMPARE(settings.labels.at(7).position, QPoint(32, 473));
-    QCOMPARE(settings.labels.at(19).position, QPoint(480, 407));
+    QCOMPARE(settings.labels.at(21).position, QPoint(480, 407));
 
     // Raw line breaks inside the strings are kept, escaped ones become line feeds.
     QCOMPARE(labelText(settings, "2"),

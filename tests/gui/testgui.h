@@ -25,6 +25,8 @@ private slots:
     void progressBarTimings();
     void progressBarRunEndsByItself();
     void progressBarRestartsFromMinimum();
+    void progressBarShowsReportedValue();
+    void stallWatch();
     void installButton_data();
     void installButton();
     void circleGeometry_data();
@@ -54,6 +56,10 @@ private slots:
     void flowDrivesWindow_data();
     void flowDrivesWindow();
     void flowOutlivesWindow();
+    void progressOnTheBar_data();
+    void progressOnTheBar();
+    void progressOutsideAWrite();
+    void restartNoteEndsWhenTheDeviceStaysAway();
     void installWithTheDownloadToggle_data();
     void installWithTheDownloadToggle();
     void stopQuestion_data();

@@ -4,6 +4,7 @@
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
+#include "gui/stallwatch.h"
 #include "gui/startupfailurebox.h"
 
 #include "messagecapture.h"
@@ -97,6 +98,47 @@ void TestGui::progressBarRestartsFromMinimum()
     QCOMPARE(bar.value(), bar.minimum());
     QCOMPARE(bar.format(), QStringLiteral("second"));
     QCOMPARE(bar.timer()->interval(), 1000);
+}
+
+// A reported step ends the animation at once: the timer must not tick the value away again.
+void TestGui::progressBarShowsReportedValue()
+{
+    ProgressBar bar;
+    bar.startAutoProgress(QStringLiteral("Upgrading firmware"), 0.2);
+    bar.showProgress(QStringLiteral("Upgrading firmware %p%"), 37);
+    QTest::qWait(300);
+    QVERIFY(!bar.timer()->isActive());
+    QCOMPARE(bar.value(), 37);
+    QCOMPARE(bar.text(), QStringLiteral("Upgrading firmware 37%"));
+    QVERIFY(!bar.isHidden());
+}
+
+void TestGui::stallWatch()
+{
+    StallWatch watch(1000);
+    QSignalSpy stalled(&watch, &StallWatch::stalled);
+    QSignalSpy resumed(&watch, &StallWatch::resumed);
+    QVERIFY(stalled.isValid() && resumed.isValid());
+
+    // Steps coming faster than the threshold keep it quiet.
+    for (int i = 0; i < 4; ++i) {
+        watch.moved();
+        QTest::qWait(500);
+    }
+    QCOMPARE(stalled.count(), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(stalled.count(), 1, 3000);
+    QCOMPARE(stalled.at(0).at(0).toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(stalled.count(), 2, 3000);
+    QCOMPARE(stalled.at(1).at(0).toInt(), 2);
+    QCOMPARE(resumed.count(), 0);
+
+    watch.moved();
+    QCOMPARE(resumed.count(), 1);
+    watch.stop();
+    QTest::qWait(1500);
+    QCOMPARE(stalled.count(), 2);
+    QCOMPARE(resumed.count(), 1);
 }
 
 void TestGui::installButton_data()

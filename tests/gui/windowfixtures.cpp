@@ -18,6 +18,8 @@ const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_manyDevices", "text": "connect one", "create": false},
     {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
     {"id": "status_verifyFailed", "text": "not verified", "create": false},
+    {"id": "status_restarting", "text": "restarting", "create": false},
+    {"id": "status_stalled", "text": "quiet for %1 s", "create": false},
     {"id": "status_deviceNotAnswering", "text": "not answering", "create": false},
     {"id": "status_unidentified", "text": "unidentified", "create": false}]})");
 

@@ -2,12 +2,14 @@
 #include "base/startupfailure.h"
 #include "device/deviceinfo.h"
 #include "device/producttypes.h"
+#include "dfu/dfuprogress.h"
 #include "gui/appconfig.h"
 #include "gui/downloadstopquestion.h"
 #include "gui/guisettings.h"
 #include "gui/installbutton.h"
 #include "gui/layouttext.h"
 #include "gui/mainwindow.h"
+#include "gui/stallwatch.h"
 #include "gui/startupfailurebox.h"
 #include "log/logview.h"
 #include "log/logwindowdialog.h"
@@ -203,6 +205,27 @@ Scenes::Scenes()
         window->showFirmwareMatches(device(QStringLiteral("D3")));
         return window;
     });
+    byName.insert(QStringLiteral("writing"), [](MainWindow *window) {
+        window->downloadStarted();
+        window->showUpgradeProgress();
+        window->showDownloadProgress(DfuProgress::Download, 40);
+        return window;
+    });
+    byName.insert(QStringLiteral("stalled"), [](MainWindow *window) {
+        window->downloadStarted();
+        window->showUpgradeProgress();
+        window->showDownloadProgress(DfuProgress::Download, 40);
+        emit window->findChild<StallWatch *>()->stalled(12);
+        return window;
+    });
+    byName.insert(QStringLiteral("restarting"), [](MainWindow *window) {
+        window->downloadStarted();
+        window->showUpgradeProgress();
+        window->showDownloadProgress(DfuProgress::Download, 100);
+        window->downloadEnded();
+        window->showNoDevice();
+        return window;
+    });
     byName.insert(QStringLiteral("not answering"), [](MainWindow *window) {
         window->showDeviceNotAnswering();
         return window;
@@ -396,7 +419,8 @@ void TestTranslation::noEnglishTextOnScreen_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("scene");
     for (const QString &language : translatedLanguages()) {
-        for (const char *scene : {"B1", "B2", "upgrading", "B6", "not answering", "stop question", "start-up failure"})
+        for (const char *scene : {"B1", "B2", "upgrading", "writing", "stalled", "restarting", "B6", "not answering",
+                                  "stop question", "start-up failure"})
             QTest::addRow("%s %s", qPrintable(language), scene) << language << QString::fromLatin1(scene);
     }
 }

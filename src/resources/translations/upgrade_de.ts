@@ -130,6 +130,14 @@ während Sie das Kabel anschließen.</translation>
         <source>Debug mode</source>
         <translation>Debug-Modus</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>Warten auf den Neustart des Geräts.</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>Das Gerät antwortet seit %1 Sekunden nicht. Das Schreiben läuft weiter.</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -214,6 +222,10 @@ während Sie das Kabel anschließen.</translation>
     <message>
         <source>Upgrade interrupted</source>
         <translation>Aktualisierung unterbrochen</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>Warten auf den Neustart des Geräts</translation>
     </message>
 </context>
 <context>

@@ -130,6 +130,14 @@ conecta el cable.</translation>
         <source>Debug mode</source>
         <translation>Modo de depuración</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>Esperando a que el dispositivo se reinicie.</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>El dispositivo lleva %1 segundos sin responder. La escritura continúa.</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -214,6 +222,10 @@ conecta el cable.</translation>
     <message>
         <source>Upgrade interrupted</source>
         <translation>Actualización interrumpida</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>Esperando a que el dispositivo se reinicie</translation>
     </message>
 </context>
 <context>

@@ -130,6 +130,14 @@ pendant que vous branchez le câble.</translation>
         <source>Debug mode</source>
         <translation>Mode débogage</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>En attente du redémarrage de l’appareil.</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>L’appareil ne répond plus depuis %1 secondes. L’écriture continue.</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -214,6 +222,10 @@ pendant que vous branchez le câble.</translation>
     <message>
         <source>Upgrade interrupted</source>
         <translation>Mise à jour interrompue</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>En attente du redémarrage de l’appareil</translation>
     </message>
 </context>
 <context>

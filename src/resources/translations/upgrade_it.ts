@@ -130,6 +130,14 @@ colleghi il cavo.</translation>
         <source>Debug mode</source>
         <translation>Modalità debug</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>In attesa del riavvio del dispositivo.</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>Il dispositivo non risponde da %1 secondi. La scrittura continua.</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -214,6 +222,10 @@ colleghi il cavo.</translation>
     <message>
         <source>Upgrade interrupted</source>
         <translation>Aggiornamento interrotto</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>In attesa del riavvio del dispositivo</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,14 @@ connecting cable.</source>
         <source>Debug mode</source>
         <translation>デバッグモード</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>機器の再起動を待っています。</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>機器が %1 秒間応答していません。書き込みは続行中です。</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -213,6 +221,10 @@ connecting cable.</source>
     <message>
         <source>Upgrade interrupted</source>
         <translation>アップデートが中断されました</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>機器の再起動を待っています</translation>
     </message>
 </context>
 <context>

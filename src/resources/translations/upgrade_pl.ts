@@ -130,6 +130,14 @@ podłączania kabla.</translation>
         <source>Debug mode</source>
         <translation>Tryb debugowania</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>Oczekiwanie na ponowne uruchomienie urządzenia.</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>Urządzenie nie odpowiada od %1 s. Zapis trwa nadal.</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -214,6 +222,10 @@ podłączania kabla.</translation>
     <message>
         <source>Upgrade interrupted</source>
         <translation>Aktualizacja przerwana</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>Oczekiwanie na ponowne uruchomienie urządzenia</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,14 @@ connecting cable.</source>
         <source>Debug mode</source>
         <translation>调试模式</translation>
     </message>
+    <message>
+        <source>Waiting for the device to restart.</source>
+        <translation>正在等待设备重新启动。</translation>
+    </message>
+    <message>
+        <source>The device has not answered for %1 seconds. The write goes on.</source>
+        <translation>设备已有 %1 秒没有响应。写入仍在继续。</translation>
+    </message>
 </context>
 <context>
     <name>LogView</name>
@@ -213,6 +221,10 @@ connecting cable.</source>
     <message>
         <source>Upgrade interrupted</source>
         <translation>升级已中断</translation>
+    </message>
+    <message>
+        <source>Waiting for the device to restart</source>
+        <translation>正在等待设备重新启动</translation>
     </message>
 </context>
 <context>
