@@ -259,24 +259,9 @@ void MainWindow::showFirmwareDiffers(const DeviceInfo &)
     stopBar(QStringLiteral("FW differs"));
 }
 
-void MainWindow::showDeviceNotAccessible()
+void MainWindow::showDeviceProblem(DeviceProblem problem)
 {
-    showStatus(noAccessStatusId(compiledPlatform()));
-}
-
-void MainWindow::showManyDevices()
-{
-    showStatus(QStringLiteral("status_manyDevices"));
-}
-
-void MainWindow::showDeviceUnidentified()
-{
-    showStatus(QStringLiteral("status_unidentified"));
-}
-
-void MainWindow::showDeviceNotAnswering()
-{
-    showStatus(QStringLiteral("status_deviceNotAnswering"));
+    showStatus(deviceProblemStatusId(problem, compiledPlatform()));
 }
 
 void MainWindow::showUpgradeInterrupted()
@@ -286,11 +271,21 @@ void MainWindow::showUpgradeInterrupted()
     stopBar(QStringLiteral("Upgrade interrupted"));
 }
 
-QString noAccessStatusId(Platform platform)
+QString deviceProblemStatusId(DeviceProblem problem, Platform platform)
 {
-    // Windows lacks a driver where Linux lacks a permission: the user's remedy differs.
-    return platform == Platform::Windows ? QStringLiteral("status_noAccessWindows")
-                                         : QStringLiteral("status_noAccess");
+    switch (problem) {
+    case DeviceProblem::NotAccessible:
+        // Windows lacks a driver where Linux lacks a permission: the user's remedy differs.
+        return platform == Platform::Windows ? QStringLiteral("status_noAccessWindows")
+                                             : QStringLiteral("status_noAccess");
+    case DeviceProblem::ManyDevices:
+        return QStringLiteral("status_manyDevices");
+    case DeviceProblem::Unidentified:
+        return QStringLiteral("status_unidentified");
+    case DeviceProblem::NotAnswering:
+        return QStringLiteral("status_deviceNotAnswering");
+    }
+    return {};
 }
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)

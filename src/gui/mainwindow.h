@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worker/deviceproblem.h"
+
 #include <QMainWindow>
 
 enum class Platform;
@@ -41,10 +43,7 @@ public:
     void showVerifyProgress();
     void showFirmwareMatches(const DeviceInfo &device);
     void showFirmwareDiffers(const DeviceInfo &device);
-    void showDeviceNotAccessible();
-    void showManyDevices();
-    void showDeviceUnidentified();
-    void showDeviceNotAnswering();
+    void showDeviceProblem(DeviceProblem problem);
     void showUpgradeInterrupted();
     // While a download runs, the quit keys and closing the window ask first.
     void downloadStarted();
@@ -91,8 +90,8 @@ private:
     bool interruptionShown = false;
 };
 
-// The layout id of the status text for a device the platform does not let the tool open.
-QString noAccessStatusId(Platform platform);
+// The layout id of the status text that tells the user what to do about the problem.
+QString deviceProblemStatusId(DeviceProblem problem, Platform platform);
 
 // Builds the whole window; ends the program when the layout has no "status_noDev" text.
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode);

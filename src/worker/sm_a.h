@@ -2,6 +2,7 @@
 
 #include "device/deviceinfo.h"
 #include "dfu/dfulist.h"
+#include "worker/deviceproblem.h"
 
 #include <QMutex>
 #include <QString>
@@ -75,14 +76,11 @@ signals:
     void sig_A5_entered();
     void sig_A6_entered();
     void sig_A7_entered();
-    // A bootloader is on the bus but cannot be used: dfu-util may not open it (its error
-    // line), or more than one is connected (how many). Emitted once when this begins,
-    // after the cycle's no-device report; the next cycle starts only once it is over.
-    void sig_DevNotAccessible(const QString &errorLine);
-    void sig_ManyDevConn(int deviceCount);
-    // A bootloader whose serial number is unusable, so it cannot be told from another one
-    // (its list line); reported like the two above.
-    void sig_DevUnidentified(const QString &listLine);
+    // A bootloader is on the bus but cannot be used; `detail` is what shows it (dfu-util's
+    // error line, the number of devices, the list line, the failed read's output). Emitted
+    // once when this begins, after the cycle's no-device report; the next cycle starts only
+    // once it is over. A failed read is also reported by sig_DeviceError, just before.
+    void sig_DeviceUnusable(DeviceProblem problem, const QString &detail);
     // The download ended without success (cut, or dfu-util failed); sig_FwDownloaded follows.
     void sig_FwDownloadFailed();
 
@@ -95,14 +93,13 @@ protected:
 private:
     enum class ScanEnd { NewCycle, Stop };
     enum class PauseEnd { OnStop, OnStopOrRequest };
-    enum class Unusable { None, Several, NotAccessible, Unidentified };
 
     bool pauseUnlessStopped(int ms, PauseEnd end = PauseEnd::OnStop);
     // Every dfu-util run of the worker ends early once a stop is requested, but the
     // download, which ends early only on stopDownloadNow().
     DfuRunOptions runOptions() const;
     DfuRunOptions downloadRunOptions() const;
-    static Unusable unusable(const DfuDeviceList &list);
+    static std::optional<DeviceProblem> problemOf(const DfuDeviceList &list);
     void setDownloading(bool running);
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);

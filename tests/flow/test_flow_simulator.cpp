@@ -90,12 +90,12 @@ void TestFlowWithSimulator::wholeUpgrade()
 void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
 {
     QTest::addColumn<QString>("config");
-    QTest::addColumn<Report>("report");
+    QTest::addColumn<DeviceProblem>("problem");
 
-    QTest::addRow("not accessible") << "no_access" << Report::NotAccessible;
-    QTest::addRow("two devices") << "two_devices" << Report::ManyDevices;
-    QTest::addRow("serial that is not hexadecimal") << "text_serial" << Report::Unidentified;
-    QTest::addRow("OTP read fails") << "otp_read_fails" << Report::NotAnswering;
+    QTest::addRow("not accessible") << "no_access" << DeviceProblem::NotAccessible;
+    QTest::addRow("two devices") << "two_devices" << DeviceProblem::ManyDevices;
+    QTest::addRow("serial that is not hexadecimal") << "text_serial" << DeviceProblem::Unidentified;
+    QTest::addRow("OTP read fails") << "otp_read_fails" << DeviceProblem::NotAnswering;
 }
 
 // The worker thread and the machine together: the report reaches the machine in B1, the
@@ -104,7 +104,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
 void TestFlowWithSimulator::unusableDeviceThenUsableOne()
 {
     QFETCH(QString, config);
-    QFETCH(Report, report);
+    QFETCH(DeviceProblem, problem);
 
     if (!SimulatorSession::setUpProcess())
         QSKIP("The simulator script or the carried firmware is missing");
@@ -113,11 +113,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     const FW_Info &carried = desiredFwInfo();
     SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), 20, 20);
     SM_B machine(&worker, carried.product.type, carried.revision);
-    const QMap<Report, void (SM_B::*)()> signals_{{Report::NotAccessible, &SM_B::sig_DeviceNotAccessible},
-                                                  {Report::ManyDevices, &SM_B::sig_ManyDevices},
-                                                  {Report::Unidentified, &SM_B::sig_DeviceUnidentified},
-                                                  {Report::NotAnswering, &SM_B::sig_DeviceNotAnswering}};
-    QSignalSpy reported(&machine, signals_.value(report));
+    QSignalSpy reported(&machine, &SM_B::sig_DeviceUnusable);
     QSignalSpy impossible(&machine, &SM_B::sig_UpgradeImpossible);
     QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
     QSignalSpy downloads(&machine, &SM_B::sig_DownloadStarted);
@@ -139,6 +135,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     QVERIFY(worker.wait(30000));
 
     QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.first().first().value<DeviceProblem>(), problem);
     QVERIFY(usualLookBack);
     QVERIFY(offered);
     // On start, then when the unusable device went.

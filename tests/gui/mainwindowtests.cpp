@@ -123,12 +123,12 @@ void TestGui::carriedLayoutWindow()
     // no-access help of every platform included.
     QLabel *status = window->statusLabel();
     const std::function<void()> longTexts[] = {
-        [&] { status->setText(labelText(config.gui, noAccessStatusId(Platform::Linux))); },
-        [&] { status->setText(labelText(config.gui, noAccessStatusId(Platform::Windows))); },
-        [&] { window->showDeviceNotAccessible(); },
-        [&] { window->showManyDevices(); },
-        [&] { window->showDeviceUnidentified(); },
-        [&] { window->showDeviceNotAnswering(); },
+        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(DeviceProblem::NotAccessible, Platform::Linux))); },
+        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(DeviceProblem::NotAccessible, Platform::Windows))); },
+        [&] { window->showDeviceProblem(DeviceProblem::NotAccessible); },
+        [&] { window->showDeviceProblem(DeviceProblem::ManyDevices); },
+        [&] { window->showDeviceProblem(DeviceProblem::Unidentified); },
+        [&] { window->showDeviceProblem(DeviceProblem::NotAnswering); },
         [&] { window->showUpgradeInterrupted(); },
         [&] { window->showFirmwareDiffers(device(140, QStringLiteral("D3"))); },
     };
@@ -425,10 +425,10 @@ void TestGui::statusReactions()
         {"verifying", [&] { window.showVerifyProgress(); }},
         {"matches", [&] { window.showFirmwareMatches(device); }},
         {"differs", [&] { window.showFirmwareDiffers(device); }},
-        {"notAccessible", [&] { window.showDeviceNotAccessible(); }},
-        {"manyDevices", [&] { window.showManyDevices(); }},
-        {"unidentified", [&] { window.showDeviceUnidentified(); }},
-        {"notAnswering", [&] { window.showDeviceNotAnswering(); }},
+        {"notAccessible", [&] { window.showDeviceProblem(DeviceProblem::NotAccessible); }},
+        {"manyDevices", [&] { window.showDeviceProblem(DeviceProblem::ManyDevices); }},
+        {"unidentified", [&] { window.showDeviceProblem(DeviceProblem::Unidentified); }},
+        {"notAnswering", [&] { window.showDeviceProblem(DeviceProblem::NotAnswering); }},
         {"interrupted", [&] { window.showUpgradeInterrupted(); }}};
     QVERIFY(reactions.contains(reaction));
     reactions.value(reaction)();
@@ -457,8 +457,8 @@ void TestGui::reactionsWithoutStatusLabel()
     window.showUpgradeProgress();
     window.showFirmwareMatches(device(140, "D2"));
     QCOMPARE(window.progressBar()->format(), QStringLiteral("Done. Disconnect USB cable."));
-    window.showDeviceNotAccessible();
-    window.showManyDevices();
+    window.showDeviceProblem(DeviceProblem::NotAccessible);
+    window.showDeviceProblem(DeviceProblem::ManyDevices);
     window.showNoDevice();
     QVERIFY(window.progressBar()->isHidden());
 }

@@ -48,15 +48,27 @@ public:
                              append(QStringLiteral("DeviceError"), message);
                          },
                          Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_DevNotAccessible, worker,
-                         [this](const QString &line) { append(QStringLiteral("DevNotAccessible"), line); },
+        QObject::connect(worker, &SM_A::sig_DeviceUnusable, worker,
+                         [this](DeviceProblem problem, const QString &detail) {
+                             append(unusableName(problem), detail);
+                         },
                          Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_DevUnidentified, worker,
-                         [this](const QString &line) { append(QStringLiteral("DevUnidentified"), line); },
-                         Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_ManyDevConn, worker,
-                         [this](int count) { append(QStringLiteral("ManyDevConn"), QString::number(count)); },
-                         Qt::DirectConnection);
+    }
+
+    // The name a report of sig_DeviceUnusable is recorded under.
+    static QString unusableName(DeviceProblem problem)
+    {
+        switch (problem) {
+        case DeviceProblem::NotAccessible:
+            return QStringLiteral("Unusable:NotAccessible");
+        case DeviceProblem::ManyDevices:
+            return QStringLiteral("Unusable:ManyDevices");
+        case DeviceProblem::Unidentified:
+            return QStringLiteral("Unusable:Unidentified");
+        case DeviceProblem::NotAnswering:
+            return QStringLiteral("Unusable:NotAnswering");
+        }
+        return {};
     }
 
     QStringList names() const
