@@ -2,6 +2,7 @@
 
 #include "device/deviceinfo.h"
 #include "dfu/dfulist.h"
+#include "dfu/dfurunner.h"
 #include "worker/deviceproblem.h"
 
 #include <QMutex>
@@ -12,8 +13,6 @@
 #include <functional>
 #include <optional>
 
-struct DfuRunOptions;
-struct DfuRunResult;
 
 // The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
 // newly connected device, and writes or verifies the firmware when asked to. Its loop
@@ -30,7 +29,7 @@ public:
     // pollPauseMs: between polls of the connected device; firstWaitMs: how long a dfu-util
     // run may take before it is reported (and a listing ended).
     SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
-         int scanPauseMs = 500, int pollPauseMs = 1000, int firstWaitMs = 30000, QObject *parent = nullptr);
+         int scanPauseMs, int pollPauseMs, int firstWaitMs = defaultFirstWaitMs, QObject *parent = nullptr);
     ~SM_A() override;
 
     void setRequest(int value);

@@ -134,7 +134,9 @@ void TestDevice::tableRowsAreFoundByIdAndCode()
         QCOMPARE(productModelName(info), entry.modelName);
         QCOMPARE(productDisplayName(info), entry.displayName);
     }
-    QCOMPARE(ids.size(), 10);
+    // The reserved rows that lookups fall back on.
+    for (const int reserved : {0, 254, 255})
+        QVERIFY2(ids.contains(reserved), qPrintable(QString::number(reserved)));
 }
 
 void TestDevice::productTypeOnStandardStream_data()

@@ -114,7 +114,7 @@ private:
 // A worker over the simulated device with short pauses, and a record of its signals.
 struct Worker
 {
-    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = 30000)
+    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = defaultFirstWaitMs)
         : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), scanPauseMs,
                       pollPauseMs, firstWaitMs)),
           recorder(sm.get())
@@ -266,7 +266,7 @@ void TestWorker::readDeviceInfo()
     QVERIFY(simulator.prepare(config));
     const QString otpOutput = otpReadOutput();
     const FW_Info deviceFw = readFirmwareInfoFromDevice();
-    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), 20, 20);
     MessageCapture log;
 
     DeviceInfo r;
