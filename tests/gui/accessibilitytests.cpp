@@ -1,7 +1,7 @@
 #include "testgui.h"
 
-#include "app/workfilesetup.h"
 #include "base/platform.h"
+#include "base/startupfailure.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
