@@ -7,6 +7,9 @@ Run with the system's Python, which has pyatspi:
                             until the status names the carried revision
   log APP                   print the lines of the log window's text
   reads APP COUNT           read the whole tree COUNT times, APP in the list every time
+  empty APP                 print every object below APP's windows that has neither a name
+                            nor children, which a screen reader's review lands on to say
+                            nothing; exits 1 when there is one
 Every command exits 0 on success and prints what it read, one item a line.
 """
 import sys
@@ -126,6 +129,21 @@ def full_reads(name, count):
     return 0
 
 
+def empty_objects(app):
+    empty = []
+    for node in descendants(app):
+        if not node.name and node.childCount == 0:
+            path, parent = [], node
+            while parent is not None and parent != app:
+                path.append(parent.getRoleName())
+                parent = parent.parent
+            empty.append(" < ".join(path))
+    for path in empty:
+        print("empty:", path)
+    print("objects without name and children:", len(empty))
+    return 1 if empty else 0
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -141,6 +159,8 @@ def main(argv):
         return upgrade(app, argv[3])
     if command == "log":
         return log_lines(app)
+    if command == "empty":
+        return empty_objects(app)
     if command == "reads":
         return full_reads(name, int(argv[3]))
     print("unknown command", command)

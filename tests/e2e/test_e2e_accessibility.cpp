@@ -65,6 +65,7 @@ private slots:
     void upgradeThroughTheScreenReader();
     void keyboardOnlyUpgrade();
     void treeReadsDuringUpgradeAndWindows();
+    void noObjectSaysNothing();
 
 private:
     QProcessEnvironment oldFirmwareDevice() { return simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")); }
@@ -167,6 +168,22 @@ void TestEndToEndAccessibility::treeReadsDuringUpgradeAndWindows()
     QVERIFY2(run.isRunning(), qPrintable(run.log()));
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
+}
+
+// Reviewing the window object by object, a screen reader user meets nothing it cannot name:
+// every object without children has a name, in the offer and in the log window.
+void TestEndToEndAccessibility::noObjectSaysNothing()
+{
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, oldFirmwareDevice());
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
+    const ClientResult offer = runClient({QStringLiteral("empty"), appName});
+    QVERIFY2(offer.exitCode == 0, qPrintable(offer.output));
+    QVERIFY(run.findWindow());
+    QVERIFY(run.pressKey(QStringLiteral("ctrl+l")));
+    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Log")), startTimeoutMs);
+    const ClientResult withLog = runClient({QStringLiteral("empty"), appName});
+    QVERIFY2(withLog.exitCode == 0, qPrintable(withLog.output));
+    QVERIFY(run.terminate());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndAccessibility)

@@ -129,12 +129,15 @@ void TestGui::accessibleFlowStates()
     else
         QCOMPARE(value->currentValue().toInt(), barValue);
 
-    QCOMPARE(unnamedClients(&window), QStringList());
-    // The ring is a picture a screen reader passes over.
+    QCOMPARE(unnamedClients(&window, true), QStringList());
+    // The ring is a picture a screen reader passes over, and is not among the window's objects.
     const QList<Circle *> rings = window.findChildren<Circle *>();
     QCOMPARE(rings.size(), 1);
     QCOMPARE(accessibleOf(rings.first())->role(), QAccessible::Graphic);
     QVERIFY(!accessibleOf(rings.first())->state().focusable);
+    QCOMPARE(accessibleOf(&window)->indexOfChild(accessibleOf(rings.first())), -1);
+    QCOMPARE(accessibleOf(&window)->indexOfChild(accessibleOf(window.centralWidget())), -1);
+    QVERIFY(accessibleOf(&window)->indexOfChild(install) >= 0);
     if (box) {
         QAccessibleInterface *boxInterface = accessibleOf(box);
         QCOMPARE(boxInterface->role(), QAccessible::AlertMessage);
