@@ -8,26 +8,6 @@
 #include <QDebug>
 #include <QState>
 
-namespace {
-
-// The names these reports had as signals of their own; logs are read by these names.
-QLatin1String logName(DeviceProblem problem)
-{
-    switch (problem) {
-    case DeviceProblem::NotAccessible:
-        return QLatin1String("DeviceNotAccessible");
-    case DeviceProblem::ManyDevices:
-        return QLatin1String("ManyDevices");
-    case DeviceProblem::Unidentified:
-        return QLatin1String("DeviceUnidentified");
-    case DeviceProblem::NotAnswering:
-        return QLatin1String("DeviceNotAnswering");
-    }
-    return QLatin1String("DeviceUnusable");
-}
-
-} // namespace
-
 SM_B::SM_B(SM_A *worker, quint8 desiredType, const QString &desiredRevision)
     : worker(worker),
       B1(addNamedState(QStringLiteral("B1: No (DFU-SE) dev. conn."))),
@@ -217,7 +197,7 @@ void SM_B::addDebugConnections()
         connect(this, e.signal, this, [text] { qDebug() << text; });
     }
     connect(this, &SM_B::sig_DeviceUnusable, this,
-            [](DeviceProblem problem) { qDebug() << QStringLiteral("SM_B: /sig_%1").arg(logName(problem)); });
+            [](DeviceProblem problem) { qDebug() << QStringLiteral("SM_B: /sig_%1").arg(deviceProblemName(problem)); });
     // B9's entry is deliberately not logged.
     for (QState *state : {B1, B2, B3, B4, B6, B7, B8}) {
         const QString text = QStringLiteral("SM_B: entered %1").arg(state->objectName());

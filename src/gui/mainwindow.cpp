@@ -261,7 +261,7 @@ void MainWindow::showFirmwareDiffers(const DeviceInfo &)
 
 void MainWindow::showDeviceProblem(DeviceProblem problem)
 {
-    showStatus(deviceProblemStatusId(problem, compiledPlatform()));
+    showStatus(deviceProblemStatusId(config->gui, problem, compiledPlatform()));
 }
 
 void MainWindow::showUpgradeInterrupted()
@@ -271,21 +271,16 @@ void MainWindow::showUpgradeInterrupted()
     stopBar(QStringLiteral("Upgrade interrupted"));
 }
 
-QString deviceProblemStatusId(DeviceProblem problem, Platform platform)
+QString deviceProblemStatusId(const GuiSettings &layout, DeviceProblem problem, Platform platform)
 {
-    switch (problem) {
-    case DeviceProblem::NotAccessible:
-        // Windows lacks a driver where Linux lacks a permission: the user's remedy differs.
-        return platform == Platform::Windows ? QStringLiteral("status_noAccessWindows")
-                                             : QStringLiteral("status_noAccess");
-    case DeviceProblem::ManyDevices:
-        return QStringLiteral("status_manyDevices");
-    case DeviceProblem::Unidentified:
-        return QStringLiteral("status_unidentified");
-    case DeviceProblem::NotAnswering:
-        return QStringLiteral("status_deviceNotAnswering");
-    }
-    return {};
+    QString id = deviceProblemName(problem);
+    id[0] = id[0].toLower();
+    id.prepend(QLatin1String("status_"));
+    // Windows lacks a driver where Linux lacks a permission: the user's remedy may differ.
+    const QString windowsId = id + QLatin1String("Windows");
+    if (platform == Platform::Windows && findLabel(layout, windowsId))
+        return windowsId;
+    return id;
 }
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)

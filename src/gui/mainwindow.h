@@ -6,6 +6,7 @@
 
 enum class Platform;
 struct AppConfig;
+struct GuiSettings;
 struct DeviceInfo;
 class DownloadStopQuestion;
 class InstallButton;
@@ -91,7 +92,7 @@ private:
 };
 
 // The layout id of the status text that tells the user what to do about the problem.
-QString deviceProblemStatusId(DeviceProblem problem, Platform platform);
+QString deviceProblemStatusId(const GuiSettings &layout, DeviceProblem problem, Platform platform);
 
 // Builds the whole window; ends the program when the layout has no "status_noDev" text.
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode);

@@ -22,7 +22,8 @@ SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const
       pollPauseMs(pollPauseMs),
       firstWaitMs(firstWaitMs)
 {
-    qRegisterMetaType<DeviceProblem>();
+    // Signals name the type without its namespace; queued connections look it up by that name.
+    qRegisterMetaType<DeviceProblem>("DeviceProblem");
     qDebug() << "SM_A created";
 }
 
@@ -225,7 +226,7 @@ bool SM_A::readNewDevice(const QString &serial)
     if (res.exitCode == 0)
         return true;
     emit sig_DeviceError(res.output);
-    emit sig_DeviceUnusable(DeviceProblem::NotAnswering, res.output);
+    emit sig_DeviceUnusable(DeviceProblem::DeviceNotAnswering, res.output);
     return false;
 }
 
@@ -246,9 +247,9 @@ std::optional<DeviceProblem> SM_A::problemOf(const DfuDeviceList &list)
     if (list.result == multiple_dfu_devices)
         return DeviceProblem::ManyDevices;
     if (list.result == inaccessible_dfu_device)
-        return DeviceProblem::NotAccessible;
+        return DeviceProblem::DeviceNotAccessible;
     if (list.result == no_dfu_device && !list.unidentified.isEmpty())
-        return DeviceProblem::Unidentified;
+        return DeviceProblem::DeviceUnidentified;
     return std::nullopt;
 }
 
@@ -267,15 +268,15 @@ void SM_A::reportUnusableDevices(const DfuDeviceList &list)
         qInfo() << "More than one DFU device connected:" << list.deviceCount;
         detail = QString::number(list.deviceCount);
         break;
-    case DeviceProblem::NotAccessible:
+    case DeviceProblem::DeviceNotAccessible:
         qInfo() << "DFU device found but not accessible:" << list.inaccessible.first();
         detail = list.inaccessible.first();
         break;
-    case DeviceProblem::Unidentified:
+    case DeviceProblem::DeviceUnidentified:
         qInfo() << "DFU device found but its serial number is not usable:" << list.unidentified;
         detail = list.unidentified;
         break;
-    case DeviceProblem::NotAnswering:
+    case DeviceProblem::DeviceNotAnswering:
         break;
     }
     emit sig_DeviceUnusable(*reported, detail);

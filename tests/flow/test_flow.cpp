@@ -146,27 +146,17 @@ struct Flow
     SM_B machine;
 };
 
-// What the worker says about a device it cannot use, and the line the machine logs when it
-// passes the report on.
-const char *emitReport(ScriptedWorker &worker, DeviceProblem problem)
+// What the worker says about a device it cannot use.
+void emitReport(ScriptedWorker &worker, DeviceProblem problem)
 {
-    switch (problem) {
-    case DeviceProblem::NotAccessible:
-        emit worker.sig_DeviceUnusable(problem, QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
-        return "DeviceNotAccessible";
-    case DeviceProblem::ManyDevices:
-        emit worker.sig_DeviceUnusable(problem, QStringLiteral("2"));
-        return "ManyDevices";
-    case DeviceProblem::Unidentified:
-        emit worker.sig_DeviceUnusable(
-            problem, QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
-        return "DeviceUnidentified";
-    case DeviceProblem::NotAnswering:
-        emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
-        emit worker.sig_DeviceUnusable(problem, QStringLiteral("dfu-util: Error during upload"));
-        return "DeviceNotAnswering";
-    }
-    return nullptr;
+    const QMap<DeviceProblem, QString> detail{
+        {DeviceProblem::DeviceNotAccessible, QStringLiteral("dfu-util: Cannot open DFU device 0483:df11")},
+        {DeviceProblem::ManyDevices, QStringLiteral("2")},
+        {DeviceProblem::DeviceUnidentified, QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\"")},
+        {DeviceProblem::DeviceNotAnswering, QStringLiteral("dfu-util: Error during upload")}};
+    if (problem == DeviceProblem::DeviceNotAnswering)
+        emit worker.sig_DeviceError(detail.value(problem));
+    emit worker.sig_DeviceUnusable(problem, detail.value(problem));
 }
 
 } // namespace
@@ -393,13 +383,17 @@ void TestFlow::unusableDeviceIsShownInB1Only_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<DeviceProblem>("problem");
+    QTest::addColumn<QByteArray>("logged");
 
     for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
         const QByteArray state = from.left(2).toLatin1();
-        QTest::addRow("not accessible in %s", state.constData()) << from << DeviceProblem::NotAccessible;
-        QTest::addRow("many devices in %s", state.constData()) << from << DeviceProblem::ManyDevices;
-        QTest::addRow("unidentified in %s", state.constData()) << from << DeviceProblem::Unidentified;
-        QTest::addRow("not answering in %s", state.constData()) << from << DeviceProblem::NotAnswering;
+        QTest::addRow("not accessible in %s", state.constData())
+            << from << DeviceProblem::DeviceNotAccessible << QByteArray("DeviceNotAccessible");
+        QTest::addRow("many devices in %s", state.constData()) << from << DeviceProblem::ManyDevices << QByteArray("ManyDevices");
+        QTest::addRow("unidentified in %s", state.constData())
+            << from << DeviceProblem::DeviceUnidentified << QByteArray("DeviceUnidentified");
+        QTest::addRow("not answering in %s", state.constData())
+            << from << DeviceProblem::DeviceNotAnswering << QByteArray("DeviceNotAnswering");
     }
 }
 
@@ -410,6 +404,7 @@ void TestFlow::unusableDeviceIsShownInB1Only()
 {
     QFETCH(QString, from);
     QFETCH(DeviceProblem, problem);
+    QFETCH(QByteArray, logged);
 
     Flow flow;
     flow.machine.addDebugConnections();
@@ -419,7 +414,7 @@ void TestFlow::unusableDeviceIsShownInB1Only()
     QSignalSpy shown(&flow.machine, &SM_B::sig_DeviceUnusable);
     MessageCapture log;
 
-    const char *logName = emitReport(flow.worker, problem);
+    emitReport(flow.worker, problem);
     settle();
 
     const bool inB1 = from == stateB1;
@@ -428,7 +423,7 @@ void TestFlow::unusableDeviceIsShownInB1Only()
     if (inB1)
         QCOMPARE(shown.first().first().value<DeviceProblem>(), problem);
     QCOMPARE(impossible.count(), 0);
-    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(logName)} : QStringList());
+    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(logged.constData())} : QStringList());
 
     flow.send(Event::NoDevConn);
     flow.send(Event::NoDevConn);

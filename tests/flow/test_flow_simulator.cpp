@@ -92,10 +92,10 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<DeviceProblem>("problem");
 
-    QTest::addRow("not accessible") << "no_access" << DeviceProblem::NotAccessible;
+    QTest::addRow("not accessible") << "no_access" << DeviceProblem::DeviceNotAccessible;
     QTest::addRow("two devices") << "two_devices" << DeviceProblem::ManyDevices;
-    QTest::addRow("serial that is not hexadecimal") << "text_serial" << DeviceProblem::Unidentified;
-    QTest::addRow("OTP read fails") << "otp_read_fails" << DeviceProblem::NotAnswering;
+    QTest::addRow("serial that is not hexadecimal") << "text_serial" << DeviceProblem::DeviceUnidentified;
+    QTest::addRow("OTP read fails") << "otp_read_fails" << DeviceProblem::DeviceNotAnswering;
 }
 
 // The worker thread and the machine together: the report reaches the machine in B1, the

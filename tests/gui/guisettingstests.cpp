@@ -38,14 +38,14 @@ void TestGui::carriedLayoutFile()
     QVERIFY(settings.circles.isEmpty());
     QCOMPARE(labelIds(settings),
              QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
-                          "status_devRevUnknown", "status_noAccess", "status_noAccessWindows", "status_manyDevices",
+                          "status_devRevUnknown", "status_deviceNotAccessible", "status_deviceNotAccessibleWindows", "status_manyDevices",
                           "status_upgradeInterrupted", "status_verifyFailed", "status_deviceNotAnswering",
-                          "status_unidentified", "app_name", "sim_mode", "debug_mode"}));
+                          "status_deviceUnidentified", "app_name", "sim_mode", "debug_mode"}));
 
     const QSet<QString> statusTexts{"status_devConn",         "status_devRev",          "status_devRevUnknown",
-                                    "status_noAccess",        "status_noAccessWindows", "status_manyDevices",
+                                    "status_deviceNotAccessible",        "status_deviceNotAccessibleWindows", "status_manyDevices",
                                     "status_upgradeInterrupted", "status_verifyFailed", "status_deviceNotAnswering",
-                                    "status_unidentified"};
+                                    "status_deviceUnidentified"};
     const QSet<QString> notCreated = statusTexts + QSet<QString>{"8b2", "app_name", "sim_mode", "debug_mode"};
     const QSet<QString> unplaced = statusTexts + QSet<QString>{"8b2"};
     for (const LabelSpec &label : settings.labels) {
@@ -65,11 +65,11 @@ void TestGui::carriedLayoutFile()
     QCOMPARE(labelText(settings, "status_noDev"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nNote: If there is no connection, "
                             "press and hold left knob while\nconnecting cable.</span>"));
-    QCOMPARE(labelText(settings, "status_noAccess"),
+    QCOMPARE(labelText(settings, "status_deviceNotAccessible"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but this computer does not let the tool open it.\n<br>\r\nCheck the udev rule (man "
                             "kelvora-upgrade-tool), then plug the product in again.</span>"));
-    QCOMPARE(labelText(settings, "status_noAccessWindows"),
+    QCOMPARE(labelText(settings, "status_deviceNotAccessibleWindows"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but this computer does not let the tool open it.\n<br>\r\nInstall the WinUSB driver for "
                             "\"STM32 BOOTLOADER\" (0483:DF11), e.g. with Zadig, and replug.</span>"));
@@ -85,7 +85,7 @@ void TestGui::carriedLayoutFile()
     QCOMPARE(labelText(settings, "status_deviceNotAnswering"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe device in upgrade mode did not "
                             "answer.\n<br>\r\nUnplug it and plug it in again.</span>"));
-    QCOMPARE(labelText(settings, "status_unidentified"),
+    QCOMPARE(labelText(settings, "status_deviceUnidentified"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but it cannot be identified,\n<br>\r\nso it will not be upgraded.</span>"));
     QCOMPARE(labelText(settings, "app_name"), QString());

@@ -123,12 +123,12 @@ void TestGui::carriedLayoutWindow()
     // no-access help of every platform included.
     QLabel *status = window->statusLabel();
     const std::function<void()> longTexts[] = {
-        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(DeviceProblem::NotAccessible, Platform::Linux))); },
-        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(DeviceProblem::NotAccessible, Platform::Windows))); },
-        [&] { window->showDeviceProblem(DeviceProblem::NotAccessible); },
+        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Linux))); },
+        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Windows))); },
+        [&] { window->showDeviceProblem(DeviceProblem::DeviceNotAccessible); },
         [&] { window->showDeviceProblem(DeviceProblem::ManyDevices); },
-        [&] { window->showDeviceProblem(DeviceProblem::Unidentified); },
-        [&] { window->showDeviceProblem(DeviceProblem::NotAnswering); },
+        [&] { window->showDeviceProblem(DeviceProblem::DeviceUnidentified); },
+        [&] { window->showDeviceProblem(DeviceProblem::DeviceNotAnswering); },
         [&] { window->showUpgradeInterrupted(); },
         [&] { window->showFirmwareDiffers(device(140, QStringLiteral("D3"))); },
     };
@@ -425,10 +425,10 @@ void TestGui::statusReactions()
         {"verifying", [&] { window.showVerifyProgress(); }},
         {"matches", [&] { window.showFirmwareMatches(device); }},
         {"differs", [&] { window.showFirmwareDiffers(device); }},
-        {"notAccessible", [&] { window.showDeviceProblem(DeviceProblem::NotAccessible); }},
+        {"notAccessible", [&] { window.showDeviceProblem(DeviceProblem::DeviceNotAccessible); }},
         {"manyDevices", [&] { window.showDeviceProblem(DeviceProblem::ManyDevices); }},
-        {"unidentified", [&] { window.showDeviceProblem(DeviceProblem::Unidentified); }},
-        {"notAnswering", [&] { window.showDeviceProblem(DeviceProblem::NotAnswering); }},
+        {"unidentified", [&] { window.showDeviceProblem(DeviceProblem::DeviceUnidentified); }},
+        {"notAnswering", [&] { window.showDeviceProblem(DeviceProblem::DeviceNotAnswering); }},
         {"interrupted", [&] { window.showUpgradeInterrupted(); }}};
     QVERIFY(reactions.contains(reaction));
     reactions.value(reaction)();
@@ -457,7 +457,7 @@ void TestGui::reactionsWithoutStatusLabel()
     window.showUpgradeProgress();
     window.showFirmwareMatches(device(140, "D2"));
     QCOMPARE(window.progressBar()->format(), QStringLiteral("Done. Disconnect USB cable."));
-    window.showDeviceProblem(DeviceProblem::NotAccessible);
+    window.showDeviceProblem(DeviceProblem::DeviceNotAccessible);
     window.showDeviceProblem(DeviceProblem::ManyDevices);
     window.showNoDevice();
     QVERIFY(window.progressBar()->isHidden());

@@ -50,25 +50,9 @@ public:
                          Qt::DirectConnection);
         QObject::connect(worker, &SM_A::sig_DeviceUnusable, worker,
                          [this](DeviceProblem problem, const QString &detail) {
-                             append(unusableName(problem), detail);
+                             append(deviceProblemName(problem), detail);
                          },
                          Qt::DirectConnection);
-    }
-
-    // The name a report of sig_DeviceUnusable is recorded under.
-    static QString unusableName(DeviceProblem problem)
-    {
-        switch (problem) {
-        case DeviceProblem::NotAccessible:
-            return QStringLiteral("Unusable:NotAccessible");
-        case DeviceProblem::ManyDevices:
-            return QStringLiteral("Unusable:ManyDevices");
-        case DeviceProblem::Unidentified:
-            return QStringLiteral("Unusable:Unidentified");
-        case DeviceProblem::NotAnswering:
-            return QStringLiteral("Unusable:NotAnswering");
-        }
-        return {};
     }
 
     QStringList names() const
