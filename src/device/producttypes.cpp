@@ -45,19 +45,19 @@ int lookupProductType(quint8 value)
 QString productTypeCode(quint8 type)
 {
     const ProductTypeEntry *entry = findProductType(type);
-    return entry ? entry->code : QStringLiteral("impossible type");
+    return entry ? QString::fromUtf8(entry->code) : QStringLiteral("impossible type");
 }
 
 QString productModelName(const ProductInfo &info)
 {
     const ProductTypeEntry *entry = findProductType(info.type);
-    return entry ? entry->modelName : QString();
+    return entry ? QString::fromUtf8(entry->modelName) : QString();
 }
 
 QString productDisplayName(const ProductInfo &info)
 {
     const ProductTypeEntry *entry = findProductType(info.type);
-    return entry ? entry->displayName : QString();
+    return entry ? QString::fromUtf8(entry->displayName) : QString();
 }
 
 int productTypeByCode(const QString &code)
@@ -65,7 +65,7 @@ int productTypeByCode(const QString &code)
     if (code.isEmpty())
         return invalidType;
     for (const ProductTypeEntry &entry : productTypeTable) {
-        if (entry.code == code)
+        if (QLatin1String(entry.code) == code)
             return entry.id;
     }
     return noSuchType;

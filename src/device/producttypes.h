@@ -7,18 +7,18 @@
 
 class QDebug;
 
+// Texts in UTF-8.
 struct ProductTypeEntry
 {
     quint8 id;
-    QString code;
-    QString shortName;
-    QString modelName;
-    QString displayName;
+    const char *code;
+    const char *shortName;
+    const char *modelName;
+    const char *displayName;
 };
 
-// Built during static initialisation and never changed: safe to read from any thread,
-// but not from another file's static initialisers. A new product type is one more row.
-inline const ProductTypeEntry productTypeTable[] = {
+// A constant: safe to read from any thread at any time. A new product type is one more row.
+inline constexpr ProductTypeEntry productTypeTable[] = {
     {0, "invalid", "Invalid", "N/A", "N/A"},
     {255, "undefined", "Undefined", "?", "?"},
     {3, "ORNA", "Ornavel", "Studio-7", "Studio-7 Fluxsync"},

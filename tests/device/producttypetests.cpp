@@ -124,15 +124,15 @@ void TestDevice::tableRowsAreFoundByIdAndCode()
 {
     QSet<int> ids;
     for (const ProductTypeEntry &entry : productTypeTable) {
-        QVERIFY2(!ids.contains(entry.id), qPrintable(entry.code));
+        QVERIFY2(!ids.contains(entry.id), entry.code);
         ids.insert(entry.id);
         ProductInfo info;
         info.type = entry.id;
         QCOMPARE(lookupProductType(entry.id), int(entry.id));
-        QCOMPARE(::productTypeByCode(entry.code), int(entry.id));
-        QCOMPARE(productTypeCode(entry.id), entry.code);
-        QCOMPARE(productModelName(info), entry.modelName);
-        QCOMPARE(productDisplayName(info), entry.displayName);
+        QCOMPARE(::productTypeByCode(QString::fromUtf8(entry.code)), int(entry.id));
+        QCOMPARE(productTypeCode(entry.id), QString::fromUtf8(entry.code));
+        QCOMPARE(productModelName(info), QString::fromUtf8(entry.modelName));
+        QCOMPARE(productDisplayName(info), QString::fromUtf8(entry.displayName));
     }
     // The reserved rows that lookups fall back on.
     for (const int reserved : {0, 254, 255})
