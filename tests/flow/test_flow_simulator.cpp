@@ -12,7 +12,7 @@
 #include <QtTest>
 
 // The worker thread and the flow together against the simulated device.
-class TestFlowWithSimulator : public QObject
+class TestFlowSimulator : public QObject
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ private slots:
     void unusableDeviceThenUsableOne();
 };
 
-void TestFlowWithSimulator::wholeUpgrade_data()
+void TestFlowSimulator::wholeUpgrade_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<QStringList>("path");
@@ -41,7 +41,7 @@ void TestFlowWithSimulator::wholeUpgrade_data()
 
 // The worker and the machine together against the simulated device, wired the way the
 // program starts them, with the user's click as the only outside input.
-void TestFlowWithSimulator::wholeUpgrade()
+void TestFlowSimulator::wholeUpgrade()
 {
     QFETCH(QString, config);
     QFETCH(QStringList, path);
@@ -87,7 +87,7 @@ void TestFlowWithSimulator::wholeUpgrade()
     QCOMPARE(interrupted.count(), interruptions);
 }
 
-void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
+void TestFlowSimulator::unusableDeviceThenUsableOne_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<DeviceProblem>("problem");
@@ -101,7 +101,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
 // The worker thread and the machine together: the report reaches the machine in B1, the
 // usual look comes back once the device is gone, and once a single usable device is
 // connected the upgrade is offered as usual.
-void TestFlowWithSimulator::unusableDeviceThenUsableOne()
+void TestFlowSimulator::unusableDeviceThenUsableOne()
 {
     QFETCH(QString, config);
     QFETCH(DeviceProblem, problem);
@@ -144,5 +144,5 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     QCOMPARE(downloads.count(), 0);
 }
 
-QTEST_MAIN(TestFlowWithSimulator)
+QTEST_MAIN(TestFlowSimulator)
 #include "test_flow_simulator.moc"

@@ -1,5 +1,3 @@
-#include "testgui.h"
-
 #include "base/platform.h"
 #include "base/startupfailure.h"
 #include "gui/circle.h"
@@ -15,6 +13,16 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QtTest>
+
+// Ahead of the layout below: moc misreads a raw string that holds \", and would miss the class.
+class TestWindowAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void accessibleFlowStates_data();
+    void accessibleFlowStates();
+};
 
 namespace {
 
@@ -42,7 +50,7 @@ QAccessibleInterface *accessibleOf(QObject *object)
 
 } // namespace
 
-void TestGui::accessibleFlowStates_data()
+void TestWindowAccessibility::accessibleFlowStates_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("status");
@@ -84,7 +92,7 @@ void TestGui::accessibleFlowStates_data()
 
 // What a screen reader reads in each state of the flow: the status line as plain text,
 // the install button with what it will do, the progress bar by the text it shows.
-void TestGui::accessibleFlowStates()
+void TestWindowAccessibility::accessibleFlowStates()
 {
     QFETCH(QStringList, steps);
     QFETCH(bool, installEnabled);
@@ -145,3 +153,7 @@ void TestGui::accessibleFlowStates()
         box->close();
     }
 }
+
+QTEST_MAIN(TestWindowAccessibility)
+
+#include "test_window_accessibility.moc"

@@ -56,7 +56,7 @@ bool processIsGone(qint64 pid)
 
 Q_DECLARE_METATYPE(StopAt)
 
-class DfuRunnerTest : public QObject
+class TestDfuRunner : public QObject
 {
     Q_OBJECT
 
@@ -85,7 +85,7 @@ private:
     std::optional<DfuSettingsGuard> guard;
 };
 
-void DfuRunnerTest::results_data()
+void TestDfuRunner::results_data()
 {
     QTest::addColumn<QStringList>("fixed");
     QTest::addColumn<QStringList>("extra");
@@ -117,7 +117,7 @@ void DfuRunnerTest::results_data()
         << "fixed one\n-U\npath with spaces/x.bin\nlast\n" << "";
 }
 
-void DfuRunnerTest::results()
+void TestDfuRunner::results()
 {
     QFETCH(QStringList, fixed);
     QFETCH(QStringList, extra);
@@ -133,7 +133,7 @@ void DfuRunnerTest::results()
     QCOMPARE(result.errorOutput, errorOutput);
 }
 
-void DfuRunnerTest::logLines_data()
+void TestDfuRunner::logLines_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QStringList>("fixed");
@@ -174,7 +174,7 @@ void DfuRunnerTest::logLines_data()
                            .arg(fixture)};
 }
 
-void DfuRunnerTest::logLines()
+void TestDfuRunner::logLines()
 {
     QFETCH(int, command);
     QFETCH(QStringList, fixed);
@@ -187,7 +187,7 @@ void DfuRunnerTest::logLines()
     QCOMPARE(capture.texts().size(), lines.size());
 }
 
-void DfuRunnerTest::toolDirectoryPrefixesTheProgram()
+void TestDfuRunner::toolDirectoryPrefixesTheProgram()
 {
     const QFileInfo fixture(fixtureProgram());
     dfuToolDirectory = fixture.absolutePath();
@@ -201,7 +201,7 @@ void DfuRunnerTest::toolDirectoryPrefixesTheProgram()
                              .arg(fixture.absolutePath(), fixture.fileName())});
 }
 
-void DfuRunnerTest::programThatCannotStart_data()
+void TestDfuRunner::programThatCannotStart_data()
 {
     QTest::addColumn<bool>("existsWithoutPermission");
 
@@ -210,7 +210,7 @@ void DfuRunnerTest::programThatCannotStart_data()
 }
 
 // Such a run is a failure, not an empty success: the caller must not mistake it for one.
-void DfuRunnerTest::programThatCannotStart()
+void TestDfuRunner::programThatCannotStart()
 {
     QFETCH(bool, existsWithoutPermission);
 
@@ -235,7 +235,7 @@ void DfuRunnerTest::programThatCannotStart()
     QCOMPARE(lines.at(2), QStringLiteral("Exit with -1 from \"%1\" (\"-V\") returned: \"\"").arg(program));
 }
 
-void DfuRunnerTest::childOutlivingTheFirstWait()
+void TestDfuRunner::childOutlivingTheFirstWait()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -265,7 +265,7 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
                           QStringLiteral("will wait again, forever")}));
 }
 
-void DfuRunnerTest::launchedProgram_data()
+void TestDfuRunner::launchedProgram_data()
 {
     QTest::addColumn<int>("platform");
     QTest::addColumn<QString>("bash");
@@ -289,7 +289,7 @@ void DfuRunnerTest::launchedProgram_data()
 }
 
 // Which program the operating system is asked to start; the log keeps naming the script.
-void DfuRunnerTest::launchedProgram()
+void TestDfuRunner::launchedProgram()
 {
     QFETCH(int, platform);
     QFETCH(QString, bash);
@@ -303,7 +303,7 @@ void DfuRunnerTest::launchedProgram()
     QCOMPARE(launch.arguments, startedArguments);
 }
 
-void DfuRunnerTest::runEndsEarly_data()
+void TestDfuRunner::runEndsEarly_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("mode");
@@ -325,7 +325,7 @@ void DfuRunnerTest::runEndsEarly_data()
 }
 
 // However a run ends early, it returns -1 with a line saying why, and its child is gone.
-void DfuRunnerTest::runEndsEarly()
+void TestDfuRunner::runEndsEarly()
 {
     QFETCH(int, command);
     QFETCH(QString, mode);
@@ -370,7 +370,7 @@ void DfuRunnerTest::runEndsEarly()
                                .arg(fixture, mode, pidFile));
 }
 
-void DfuRunnerTest::bareNameIsNeverStarted_data()
+void TestDfuRunner::bareNameIsNeverStarted_data()
 {
     QTest::addColumn<QString>("toolDirectory");
     QTest::addColumn<QString>("program");
@@ -382,7 +382,7 @@ void DfuRunnerTest::bareNameIsNeverStarted_data()
 
 // A bare name would start whatever dfu-util the search path holds, and a relative one
 // whatever the current folder holds.
-void DfuRunnerTest::bareNameIsNeverStarted()
+void TestDfuRunner::bareNameIsNeverStarted()
 {
     QFETCH(QString, toolDirectory);
     QFETCH(QString, program);
@@ -400,7 +400,7 @@ void DfuRunnerTest::bareNameIsNeverStarted()
                           QStringLiteral("Exit with -1 from \"%1\" (\"-V\") returned: \"\"").arg(path)}));
 }
 
-void DfuRunnerTest::outputIsCapped_data()
+void TestDfuRunner::outputIsCapped_data()
 {
     QTest::addColumn<QString>("flood");   // the fixture word: standard output or standard error
     QTest::addColumn<int>("bytes");
@@ -421,7 +421,7 @@ void DfuRunnerTest::outputIsCapped_data()
 
 // A child that prints without end on either channel is read to its end, but only the
 // first MiB of each is kept.
-void DfuRunnerTest::outputIsCapped()
+void TestDfuRunner::outputIsCapped()
 {
     QFETCH(QString, flood);
     QFETCH(int, bytes);
@@ -453,6 +453,6 @@ void DfuRunnerTest::outputIsCapped()
     QVERIFY2(reported.endsWith(ending), qPrintable(reported.right(200)));
 }
 
-QTEST_GUILESS_MAIN(DfuRunnerTest)
+QTEST_GUILESS_MAIN(TestDfuRunner)
 
-#include "dfurunnertest.moc"
+#include "test_dfu_runner.moc"
