@@ -78,8 +78,9 @@ run_tests() {
     # The decoders once more under AddressSanitizer and UndefinedBehaviorSanitizer, with
     # every stored fuzz input replayed.
     cmake -S "$root" -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUPGRADE_SANITIZE=ON
-    cmake --build "$build-asan" -j "$jobs" --target test_device fuzz_targets
-    (cd "$build-asan" && ctest --output-on-failure -R '^(test_device|fuzz_.*_replay)$')
+    cmake --build "$build-asan" -j "$jobs" --target device_tests fuzz_targets
+    (cd "$build-asan/tests/device" && ctest --output-on-failure)
+    (cd "$build-asan/tests/fuzz" && ctest --output-on-failure)
     # gcc accepts code that clang refuses, so the fuzzing build is made with clang here and
     # every target runs briefly from its corpus.
     JOBS=$jobs "$root/tools/fuzz.sh" all 3

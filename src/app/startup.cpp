@@ -41,6 +41,10 @@ const QString programName = QStringLiteral("Kelvora Firmware Upgrade Tool");
 // been read again within a minute is not coming back by itself (a pulled cable, a product
 // switched off), and sleep and shutdown are no longer held off for it.
 const int deviceReturnMs = 60000;
+// While no device is there the bus is listed twice a second; a connected device is polled
+// once a second, which is how soon a click on install reaches it.
+const int scanPauseMs = 500;
+const int pollPauseMs = 1000;
 
 // The two windows live until the end of the shutdown sequence.
 std::unique_ptr<LogWindow> logWindowOwner;
@@ -201,7 +205,8 @@ bool startApplication(QApplication &app)
     mainWindow = mainWindowOwner.get();
     mainWindow->setWindowTitle(programName);
 
-    sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw),
+                                  scanPauseMs, pollPauseMs);
     sm_A->addDebugConnections();
     sm_B = std::make_unique<SM_B>(sm_A.get(), appConfig.desiredType, appConfig.desiredRevision);
     sm_B->addDebugConnections();

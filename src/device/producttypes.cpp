@@ -4,19 +4,6 @@
 
 #include <ostream>
 
-const std::array<ProductTypeEntry, 10> productTypeTable = {{
-    {0, "invalid", "Invalid", "N/A", "N/A"},
-    {255, "undefined", "Undefined", "?", "?"},
-    {3, "ORNA", "Ornavel", "Studio-7", "Studio-7 Fluxsync"},
-    {4, "BELK", "Belkora", "Studio-8", "Kelvora Studio-8"},
-    {43, "FAVR", "Favrin", "Nexa-4", "Nexa-4 Fluxsync"},
-    {11, "NXAI", "Nexa-4i", "Nexa-4 Industrial", "Nexa-4 Industrial"},
-    {132, "SAVU", "Sumiral", "Tevo-5 Plus", "Kelvora Tevo-5 & Tevo-5 Plus"},
-    {30, "TORV", "Torvane", "Tevo-6", "Kelvora Tevo-6"},
-    {140, "QUIL", "Quillon", "Rexa-8 or Rexa-8 Plus", "Kelvora Rexa-8 Plus & Rexa-8 series"},
-    {254, "unknown", "Unknown", "unknown", "unknown"},
-}};
-
 namespace {
 
 const quint8 invalidType = 0;
@@ -58,19 +45,19 @@ int lookupProductType(quint8 value)
 QString productTypeCode(quint8 type)
 {
     const ProductTypeEntry *entry = findProductType(type);
-    return entry ? entry->code : QStringLiteral("impossible type");
+    return entry ? QString::fromUtf8(entry->code) : QStringLiteral("impossible type");
 }
 
 QString productModelName(const ProductInfo &info)
 {
     const ProductTypeEntry *entry = findProductType(info.type);
-    return entry ? entry->modelName : QString();
+    return entry ? QString::fromUtf8(entry->modelName) : QString();
 }
 
 QString productDisplayName(const ProductInfo &info)
 {
     const ProductTypeEntry *entry = findProductType(info.type);
-    return entry ? entry->displayName : QString();
+    return entry ? QString::fromUtf8(entry->displayName) : QString();
 }
 
 int productTypeByCode(const QString &code)
@@ -78,7 +65,7 @@ int productTypeByCode(const QString &code)
     if (code.isEmpty())
         return invalidType;
     for (const ProductTypeEntry &entry : productTypeTable) {
-        if (entry.code == code)
+        if (QLatin1String(entry.code) == code)
             return entry.id;
     }
     return noSuchType;

@@ -3,23 +3,33 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
 #include <iosfwd>
 
 class QDebug;
 
+// Texts in UTF-8.
 struct ProductTypeEntry
 {
     quint8 id;
-    QString code;
-    QString shortName;
-    QString modelName;
-    QString displayName;
+    const char *code;
+    const char *shortName;
+    const char *modelName;
+    const char *displayName;
 };
 
-// Built during static initialisation and never changed: safe to read from any thread,
-// but not from another file's static initialisers.
-extern const std::array<ProductTypeEntry, 10> productTypeTable;
+// A constant: safe to read from any thread at any time. A new product type is one more row.
+inline constexpr ProductTypeEntry productTypeTable[] = {
+    {0, "invalid", "Invalid", "N/A", "N/A"},
+    {255, "undefined", "Undefined", "?", "?"},
+    {3, "ORNA", "Ornavel", "Studio-7", "Studio-7 Fluxsync"},
+    {4, "BELK", "Belkora", "Studio-8", "Kelvora Studio-8"},
+    {43, "FAVR", "Favrin", "Nexa-4", "Nexa-4 Fluxsync"},
+    {11, "NXAI", "Nexa-4i", "Nexa-4 Industrial", "Nexa-4 Industrial"},
+    {132, "SAVU", "Sumiral", "Tevo-5 Plus", "Kelvora Tevo-5 & Tevo-5 Plus"},
+    {30, "TORV", "Torvane", "Tevo-6", "Kelvora Tevo-6"},
+    {140, "QUIL", "Quillon", "Rexa-8 or Rexa-8 Plus", "Kelvora Rexa-8 Plus & Rexa-8 series"},
+    {254, "unknown", "Unknown", "unknown", "unknown"},
+};
 
 // The product word as stored on a device, decoded. Raw values without a row of their own
 // become type 254 ("unknown"); rawType keeps what was read.

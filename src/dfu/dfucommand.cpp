@@ -1,11 +1,14 @@
 #include "dfu/dfucommand.h"
 
+#include <initializer_list>
+
 namespace {
 
-DfuCommandLine dfuUtil(const QStringList &arguments)
+DfuCommandLine dfuUtil(std::initializer_list<const char *> arguments)
 {
     DfuCommandLine line;
-    line.arguments = arguments;
+    for (const char *argument : arguments)
+        line.arguments << QString::fromLatin1(argument);
     return line;
 }
 

@@ -16,11 +16,13 @@ struct DfuRunResult
     QString startError;  // why the child could not be started at all; empty once it ran
 };
 
+// A child still running after this long is reported. A listing is then ended, since it
+// never legitimately takes that long; any other run (a slow erase) is waited for on.
+constexpr int defaultFirstWaitMs = 30000;
+
 struct DfuRunOptions
 {
-    // A child still running after this long is reported. A listing is then ended, since it
-    // never legitimately takes that long; any other run (a slow erase) is waited for on.
-    int firstWaitMs = 30000;
+    int firstWaitMs = defaultFirstWaitMs;
     // Asked every few tens of milliseconds while the child runs; once it answers true the
     // child is ended and the run returns -1.
     std::function<bool()> stopRequested;

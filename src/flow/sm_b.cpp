@@ -131,12 +131,7 @@ void SM_B::connectUnusableDeviceReports()
 {
     if (!worker)
         return;
-    connect(worker, &SM_A::sig_DevNotAccessible, this,
-            [this] { reportUnusableDevice(&SM_B::sig_DeviceNotAccessible); });
-    connect(worker, &SM_A::sig_ManyDevConn, this, [this] { reportUnusableDevice(&SM_B::sig_ManyDevices); });
-    connect(worker, &SM_A::sig_DevUnidentified, this,
-            [this] { reportUnusableDevice(&SM_B::sig_DeviceUnidentified); });
-    connect(worker, &SM_A::sig_DeviceError, this, [this] { reportUnusableDevice(&SM_B::sig_DeviceNotAnswering); });
+    connect(worker, &SM_A::sig_DeviceUnusable, this, &SM_B::reportUnusableDevice);
     connect(worker, &SM_A::sig_NoDevConn, this, [this] {
         if (unusableDeviceShown && B1->active()) {
             unusableDeviceShown = false;
@@ -146,12 +141,12 @@ void SM_B::connectUnusableDeviceReports()
     connect(B1, &QState::exited, this, [this] { unusableDeviceShown = false; });
 }
 
-void SM_B::reportUnusableDevice(void (SM_B::*signal)())
+void SM_B::reportUnusableDevice(DeviceProblem problem)
 {
     if (!B1->active())
         return;
     unusableDeviceShown = true;
-    emit(this->*signal)();
+    emit sig_DeviceUnusable(problem);
 }
 
 void SM_B::requestFromWorker(int request)
@@ -202,10 +197,6 @@ void SM_B::addDebugConnections()
         {&SM_B::sig_FwDiffers, "FwDiffers"},
         {&SM_B::sig_DeviceConnected, "DeviceConnected"},
         {&SM_B::sig_InvalidProduct, "InvalidProduct"},
-        {&SM_B::sig_DeviceNotAccessible, "DeviceNotAccessible"},
-        {&SM_B::sig_ManyDevices, "ManyDevices"},
-        {&SM_B::sig_DeviceUnidentified, "DeviceUnidentified"},
-        {&SM_B::sig_DeviceNotAnswering, "DeviceNotAnswering"},
         {&SM_B::sig_DownloadStarted, "DownloadStarted"},
         {&SM_B::sig_DownloadEnded, "DownloadEnded"},
         {&SM_B::sig_UpgradeInterrupted, "UpgradeInterrupted"},
@@ -215,6 +206,8 @@ void SM_B::addDebugConnections()
         const QString text = QStringLiteral("SM_B: /sig_%1").arg(QLatin1String(e.name));
         connect(this, e.signal, this, [text] { qDebug() << text; });
     }
+    connect(this, &SM_B::sig_DeviceUnusable, this,
+            [](DeviceProblem problem) { qDebug() << QStringLiteral("SM_B: /sig_%1").arg(deviceProblemName(problem)); });
     // B9's entry is deliberately not logged.
     for (QState *state : {B1, B2, B3, B4, B6, B7, B8}) {
         const QString text = QStringLiteral("SM_B: entered %1").arg(state->objectName());

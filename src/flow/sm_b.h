@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/deviceinfo.h"
+#include "worker/deviceproblem.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,14 +39,9 @@ signals:
     void sig_FwDiffers();
     void sig_DeviceConnected();
     void sig_InvalidProduct();
-    // In B1 only: a bootloader is connected but cannot be opened, or more than one is.
-    // The next no-device report while in B1 brings sig_UpgradeImpossible again.
-    void sig_DeviceNotAccessible();
-    void sig_ManyDevices();
-    // Also in B1 only, reported the same way: a bootloader whose serial is unusable, and a
-    // device that did not answer when it was read (the worker waits for it to go).
-    void sig_DeviceUnidentified();
-    void sig_DeviceNotAnswering();
+    // In B1 only: a bootloader is connected but cannot be used. The next no-device report
+    // while in B1 brings sig_UpgradeImpossible again.
+    void sig_DeviceUnusable(DeviceProblem problem);
     // B3 entered and left: the firmware is being written while B3 is active.
     void sig_DownloadStarted();
     void sig_DownloadEnded();
@@ -69,7 +65,7 @@ private:
     GuardDecision decisionThatLeftB1() const;
     void acceptConnectedDevice();
     void connectUnusableDeviceReports();
-    void reportUnusableDevice(void (SM_B::*signal)());
+    void reportUnusableDevice(DeviceProblem problem);
     void passProgress(int phase, int percent);
 
     QPointer<SM_A> worker;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QFocusFrame>
 #include <QMainWindow>
 
 namespace {
@@ -45,11 +46,45 @@ private:
     ProgressBar *bar() const { return static_cast<ProgressBar *>(widget()); }
 };
 
-bool isCentralWidget(QWidget *widget)
+// The labels, the button and the bar are the window's own children. Its central widget is
+// empty and the circles are decoration: both are left out, so that a screen reader's review
+// does not land on an object that has nothing to say.
+class MainWindowAccessible : public QAccessibleWidget
 {
-    auto *window = qobject_cast<QMainWindow *>(widget->parentWidget());
-    return window && window->centralWidget() == widget;
-}
+public:
+    explicit MainWindowAccessible(QMainWindow *window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return int(shownChildren().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QWidget *> children = shownChildren();
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(children.at(index));
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        return int(shownChildren().indexOf(qobject_cast<QWidget *>(child->object())));
+    }
+
+private:
+    QList<QWidget *> shownChildren() const
+    {
+        const auto *window = static_cast<QMainWindow *>(widget());
+        QList<QWidget *> children;
+        for (QObject *object : window->children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (child && !child->isWindow() && !qobject_cast<QFocusFrame *>(child)
+                && !qobject_cast<Circle *>(child) && child != window->centralWidget())
+                children << child;
+        }
+        return children;
+    }
+};
 
 QAccessibleInterface *windowAccessibleFactory(const QString &className, QObject *object)
 {
@@ -60,10 +95,8 @@ QAccessibleInterface *windowAccessibleFactory(const QString &className, QObject 
         return new ProgressBarAccessible(static_cast<ProgressBar *>(widget));
     if (className == QLatin1String("Circle"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
-    // The central widget is empty: the labels and buttons are
-    // the window's own children.
-    if (className == QLatin1String("QWidget") && isCentralWidget(widget))
-        return new QAccessibleWidget(widget, QAccessible::Pane);
+    if (className == QLatin1String("MainWindow"))
+        return new MainWindowAccessible(static_cast<QMainWindow *>(widget));
     return nullptr;
 }
 

@@ -18,10 +18,7 @@ void connectFlowToWindow(SM_B *flow, MainWindow *window)
         flow, &SM_B::sig_DifferingRevision, window,
         [flow, window] { window->showDifferingRevision(flow->connectedDevice); }, Qt::DirectConnection);
     QObject::connect(flow, &SM_B::sig_UpgradeImpossible, window, &MainWindow::showNoDevice);
-    QObject::connect(flow, &SM_B::sig_DeviceNotAccessible, window, &MainWindow::showDeviceNotAccessible);
-    QObject::connect(flow, &SM_B::sig_ManyDevices, window, &MainWindow::showManyDevices);
-    QObject::connect(flow, &SM_B::sig_DeviceUnidentified, window, &MainWindow::showDeviceUnidentified);
-    QObject::connect(flow, &SM_B::sig_DeviceNotAnswering, window, &MainWindow::showDeviceNotAnswering);
+    QObject::connect(flow, &SM_B::sig_DeviceUnusable, window, &MainWindow::showDeviceProblem);
     QObject::connect(flow, &SM_B::sig_DownloadStarted, window, &MainWindow::downloadStarted);
     // Only a download that really starts is shown: an install request the flow does not
     // take (the hidden download toggle enables the button in any state) changes nothing.

@@ -335,24 +335,9 @@ void MainWindow::showFirmwareDiffers(const DeviceInfo &)
     stopBar(tr("FW differs"));
 }
 
-void MainWindow::showDeviceNotAccessible()
+void MainWindow::showDeviceProblem(DeviceProblem problem)
 {
-    showStatus(noAccessStatusId(compiledPlatform()));
-}
-
-void MainWindow::showManyDevices()
-{
-    showStatus(QStringLiteral("status_manyDevices"));
-}
-
-void MainWindow::showDeviceUnidentified()
-{
-    showStatus(QStringLiteral("status_unidentified"));
-}
-
-void MainWindow::showDeviceNotAnswering()
-{
-    showStatus(QStringLiteral("status_deviceNotAnswering"));
+    showStatus(deviceProblemStatusId(config->gui, problem, compiledPlatform()));
 }
 
 void MainWindow::showUpgradeInterrupted()
@@ -362,11 +347,16 @@ void MainWindow::showUpgradeInterrupted()
     stopBar(tr("Upgrade interrupted"));
 }
 
-QString noAccessStatusId(Platform platform)
+QString deviceProblemStatusId(const GuiSettings &layout, DeviceProblem problem, Platform platform)
 {
-    // Windows lacks a driver where Linux lacks a permission: the user's remedy differs.
-    return platform == Platform::Windows ? QStringLiteral("status_noAccessWindows")
-                                         : QStringLiteral("status_noAccess");
+    QString id = deviceProblemName(problem);
+    id[0] = id[0].toLower();
+    id.prepend(QLatin1String("status_"));
+    // Windows lacks a driver where Linux lacks a permission: the user's remedy may differ.
+    const QString windowsId = id + QLatin1String("Windows");
+    if (platform == Platform::Windows && findLabel(layout, windowsId))
+        return windowsId;
+    return id;
 }
 
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "worker/deviceproblem.h"
+
 #include <QMainWindow>
 
 enum class Platform;
 struct AppConfig;
+struct GuiSettings;
 struct DeviceInfo;
 class DownloadStopQuestion;
 class InstallButton;
@@ -49,10 +52,7 @@ public:
     void stopAwaitingRestart();
     void showFirmwareMatches(const DeviceInfo &device);
     void showFirmwareDiffers(const DeviceInfo &device);
-    void showDeviceNotAccessible();
-    void showManyDevices();
-    void showDeviceUnidentified();
-    void showDeviceNotAnswering();
+    void showDeviceProblem(DeviceProblem problem);
     void showUpgradeInterrupted();
     // While a download runs, the quit keys and closing the window ask first.
     void downloadStarted();
@@ -107,8 +107,8 @@ private:
     QString statusBeforeStall;
 };
 
-// The layout id of the status text for a device the platform does not let the tool open.
-QString noAccessStatusId(Platform platform);
+// The layout id of the status text that tells the user what to do about the problem.
+QString deviceProblemStatusId(const GuiSettings &layout, DeviceProblem problem, Platform platform);
 
 // Builds the whole window; ends the program when the layout has no "status_noDev" text.
 MainWindow *createMainWindow(AppConfig *config, QWidget *parent, bool simulatorMode);

@@ -32,6 +32,8 @@ SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const
       pollPauseMs(pollPauseMs),
       firstWaitMs(firstWaitMs)
 {
+    // Signals name the type without its namespace; queued connections look it up by that name.
+    qRegisterMetaType<DeviceProblem>("DeviceProblem");
     qDebug() << "SM_A created";
 }
 
@@ -240,6 +242,7 @@ bool SM_A::readNewDevice(const QString &serial)
     if (res.exitCode == 0)
         return true;
     emit sig_DeviceError(res.output);
+    emit sig_DeviceUnusable(DeviceProblem::DeviceNotAnswering, res.output);
     return false;
 }
 
@@ -255,15 +258,15 @@ void SM_A::waitForFaultyDeviceToGo()
     });
 }
 
-SM_A::Unusable SM_A::unusable(const DfuDeviceList &list)
+std::optional<DeviceProblem> SM_A::problemOf(const DfuDeviceList &list)
 {
     if (list.result == multiple_dfu_devices)
-        return Unusable::Several;
+        return DeviceProblem::ManyDevices;
     if (list.result == inaccessible_dfu_device)
-        return Unusable::NotAccessible;
+        return DeviceProblem::DeviceNotAccessible;
     if (list.result == no_dfu_device && !list.unidentified.isEmpty())
-        return Unusable::Unidentified;
-    return Unusable::None;
+        return DeviceProblem::DeviceUnidentified;
+    return std::nullopt;
 }
 
 // Nothing is read from or written to such devices. The user has to act (unplug one, or
@@ -272,25 +275,29 @@ SM_A::Unusable SM_A::unusable(const DfuDeviceList &list)
 // shows the change starts the next cycle.
 void SM_A::reportUnusableDevices(const DfuDeviceList &list)
 {
-    const Unusable reported = unusable(list);
-    switch (reported) {
-    case Unusable::Several:
-        qInfo() << "More than one DFU device connected:" << list.deviceCount;
-        emit sig_ManyDevConn(list.deviceCount);
-        break;
-    case Unusable::NotAccessible:
-        qInfo() << "DFU device found but not accessible:" << list.inaccessible.first();
-        emit sig_DevNotAccessible(list.inaccessible.first());
-        break;
-    case Unusable::Unidentified:
-        qInfo() << "DFU device found but its serial number is not usable:" << list.unidentified;
-        emit sig_DevUnidentified(list.unidentified);
-        break;
-    case Unusable::None:
+    const std::optional<DeviceProblem> reported = problemOf(list);
+    if (!reported)
         return;
+    QString detail;
+    switch (*reported) {
+    case DeviceProblem::ManyDevices:
+        qInfo() << "More than one DFU device connected:" << list.deviceCount;
+        detail = QString::number(list.deviceCount);
+        break;
+    case DeviceProblem::DeviceNotAccessible:
+        qInfo() << "DFU device found but not accessible:" << list.inaccessible.first();
+        detail = list.inaccessible.first();
+        break;
+    case DeviceProblem::DeviceUnidentified:
+        qInfo() << "DFU device found but its serial number is not usable:" << list.unidentified;
+        detail = list.unidentified;
+        break;
+    case DeviceProblem::DeviceNotAnswering:
+        break;
     }
+    emit sig_DeviceUnusable(*reported, detail);
     listingOfChange =
-        listWhile(scanPauseMs, [reported](const DfuDeviceList &next) { return unusable(next) == reported; });
+        listWhile(scanPauseMs, [reported](const DfuDeviceList &next) { return problemOf(next) == reported; });
 }
 
 std::optional<DfuDeviceList> SM_A::listWhile(int pauseMs, const std::function<bool(const DfuDeviceList &)> &unchanged)

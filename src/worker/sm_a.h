@@ -2,6 +2,8 @@
 
 #include "device/deviceinfo.h"
 #include "dfu/dfulist.h"
+#include "dfu/dfurunner.h"
+#include "worker/deviceproblem.h"
 
 #include <QMutex>
 #include <QString>
@@ -12,8 +14,6 @@
 #include <optional>
 
 class ProgressRelay;
-struct DfuRunOptions;
-struct DfuRunResult;
 
 // The one thread that talks to the hardware: it polls for the DFU bootloader, reads a
 // newly connected device, and writes or verifies the firmware when asked to. Its loop
@@ -30,7 +30,7 @@ public:
     // pollPauseMs: between polls of the connected device; firstWaitMs: how long a dfu-util
     // run may take before it is reported (and a listing ended).
     SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
-         int scanPauseMs = 500, int pollPauseMs = 1000, int firstWaitMs = 30000, QObject *parent = nullptr);
+         int scanPauseMs, int pollPauseMs, int firstWaitMs = defaultFirstWaitMs, QObject *parent = nullptr);
     ~SM_A() override;
 
     void setRequest(int value);
@@ -76,14 +76,11 @@ signals:
     void sig_A5_entered();
     void sig_A6_entered();
     void sig_A7_entered();
-    // A bootloader is on the bus but cannot be used: dfu-util may not open it (its error
-    // line), or more than one is connected (how many). Emitted once when this begins,
-    // after the cycle's no-device report; the next cycle starts only once it is over.
-    void sig_DevNotAccessible(const QString &errorLine);
-    void sig_ManyDevConn(int deviceCount);
-    // A bootloader whose serial number is unusable, so it cannot be told from another one
-    // (its list line); reported like the two above.
-    void sig_DevUnidentified(const QString &listLine);
+    // A bootloader is on the bus but cannot be used; `detail` is what shows it (dfu-util's
+    // error line, the number of devices, the list line, the failed read's output). Emitted
+    // once when this begins, after the cycle's no-device report; the next cycle starts only
+    // once it is over. A failed read is also reported by sig_DeviceError, just before.
+    void sig_DeviceUnusable(DeviceProblem problem, const QString &detail);
     // The download ended without success (cut, or dfu-util failed); sig_FwDownloaded follows.
     void sig_FwDownloadFailed();
     // A new percentage of the download's erase or write, or of the read-back
@@ -99,7 +96,6 @@ protected:
 private:
     enum class ScanEnd { NewCycle, Stop };
     enum class PauseEnd { OnStop, OnStopOrRequest };
-    enum class Unusable { None, Several, NotAccessible, Unidentified };
 
     bool pauseUnlessStopped(int ms, PauseEnd end = PauseEnd::OnStop);
     // Every dfu-util run of the worker ends early once a stop is requested, but the
@@ -107,7 +103,7 @@ private:
     DfuRunOptions runOptions() const;
     DfuRunOptions downloadRunOptions() const;
     DfuRunOptions reportingProgress(DfuRunOptions options, ProgressRelay &relay);
-    static Unusable unusable(const DfuDeviceList &list);
+    static std::optional<DeviceProblem> problemOf(const DfuDeviceList &list);
     void setDownloading(bool running);
     ScanEnd scanConnectedDevice();
     bool readNewDevice(const QString &serial);

@@ -6,6 +6,7 @@
 class ScriptedWorker : public SM_A
 {
 public:
-    ScriptedWorker() : SM_A(QString(), QString(), QString()) {}
+    // It never runs, so its pauses are never taken.
+    ScriptedWorker() : SM_A(QString(), QString(), QString(), 0, 0) {}
     using SM_A::storeDeviceInfo;
 };

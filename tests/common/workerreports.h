@@ -55,13 +55,16 @@ inline bool reportFromWorker(ScriptedWorker &worker, const QString &step)
         emit worker.sig_FwDownloadFailed();
         emit worker.sig_FwDownloaded();
     } else if (step == QLatin1String("not accessible")) {
-        emit worker.sig_DevNotAccessible(QStringLiteral("Cannot open DFU device 0483:df11"));
+        emit worker.sig_DeviceUnusable(DeviceProblem::DeviceNotAccessible, QStringLiteral("Cannot open DFU device 0483:df11"));
     } else if (step == QLatin1String("many devices")) {
-        emit worker.sig_ManyDevConn(2);
+        emit worker.sig_DeviceUnusable(DeviceProblem::ManyDevices, QStringLiteral("2"));
     } else if (step == QLatin1String("unidentified")) {
-        emit worker.sig_DevUnidentified(QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
+        emit worker.sig_DeviceUnusable(DeviceProblem::DeviceUnidentified,
+                                       QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
     } else if (step == QLatin1String("not answering")) {
-        emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
+        const QString output = QStringLiteral("dfu-util: Error during upload");
+        emit worker.sig_DeviceError(output);
+        emit worker.sig_DeviceUnusable(DeviceProblem::DeviceNotAnswering, output);
     } else {
         return false;
     }

@@ -12,6 +12,9 @@ Run with the system's Python, which has pyatspi:
   log APP                   print the lines of the log window's text
   texts APP                 print the name of every label, button and progress bar shown
   reads APP COUNT           read the whole tree COUNT times, APP in the list every time
+  empty APP                 print every object below APP's windows that has neither a name
+                            nor children, which a screen reader's review lands on to say
+                            nothing; exits 1 when there is one
 Every command exits 0 on success and prints what it read, one item a line.
 """
 import sys
@@ -181,6 +184,21 @@ def full_reads(name, count):
     return 0
 
 
+def empty_objects(app):
+    empty = []
+    for node in descendants(app):
+        if not node.name and node.childCount == 0:
+            path, parent = [], node
+            while parent is not None and parent != app:
+                path.append(parent.getRoleName())
+                parent = parent.parent
+            empty.append(" < ".join(path))
+    for path in empty:
+        print("empty:", path)
+    print("objects without name and children:", len(empty))
+    return 1 if empty else 0
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -200,6 +218,8 @@ def main(argv):
         return log_lines(app)
     if command == "texts":
         return shown_texts(app)
+    if command == "empty":
+        return empty_objects(app)
     if command == "reads":
         return full_reads(name, int(argv[3]))
     print("unknown command", command)

@@ -190,6 +190,7 @@ private slots:
     void windowSpeaksTheLanguage();
     void barFollowsTheRealUpgrade();
     void stallIsNotedAndGoesAway();
+    void noObjectSaysNothing();
 
 private:
     // What the program shows with an upgrade offered and the log window open, one text a line.
@@ -408,6 +409,22 @@ void TestEndToEndAccessibility::stallIsNotedAndGoesAway()
     QVERIFY2(write.isEmpty(), qPrintable(write + QLatin1Char('\n') + watched.output));
     QVERIFY(run->terminate());
     verifyFirmwareWritten(state, carriedFirmware());
+}
+
+// Reviewing the window object by object, a screen reader user meets nothing it cannot name:
+// every object without children has a name, in the offer and in the log window.
+void TestEndToEndAccessibility::noObjectSaysNothing()
+{
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, oldFirmwareDevice());
+    QVERIFY2(run.waitForLog(buttonEnabled, startTimeoutMs) >= 0, qPrintable(run.missReport()));
+    const ClientResult offer = runClient({QStringLiteral("empty"), appName});
+    QVERIFY2(offer.exitCode == 0, qPrintable(offer.output));
+    QVERIFY(run.findWindow());
+    QVERIFY(run.pressKey(QStringLiteral("ctrl+l")));
+    QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(QStringLiteral("Log")), startTimeoutMs);
+    const ClientResult withLog = runClient({QStringLiteral("empty"), appName});
+    QVERIFY2(withLog.exitCode == 0, qPrintable(withLog.output));
+    QVERIFY(run.terminate());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndAccessibility)

@@ -24,7 +24,3 @@ inline QString activeStates(const QStateMachine &machine)
         names << state->objectName();
     return names.join(QLatin1Char('|'));
 }
-
-// The worker's reports of a device it cannot use.
-enum class Report { NotAccessible, ManyDevices, Unidentified, NotAnswering };
-Q_DECLARE_METATYPE(Report)

@@ -146,30 +146,17 @@ struct Flow
     SM_B machine;
 };
 
-// What the worker says about a device it cannot use, and what the machine passes on.
-struct ReportedDevice
+// What the worker says about a device it cannot use.
+void emitReport(ScriptedWorker &worker, DeviceProblem problem)
 {
-    void (SM_B::*shown)();
-    const char *line;
-};
-
-ReportedDevice emitReport(ScriptedWorker &worker, Report report)
-{
-    switch (report) {
-    case Report::NotAccessible:
-        emit worker.sig_DevNotAccessible(QStringLiteral("dfu-util: Cannot open DFU device 0483:df11"));
-        return {&SM_B::sig_DeviceNotAccessible, "DeviceNotAccessible"};
-    case Report::ManyDevices:
-        emit worker.sig_ManyDevConn(2);
-        return {&SM_B::sig_ManyDevices, "ManyDevices"};
-    case Report::Unidentified:
-        emit worker.sig_DevUnidentified(QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\""));
-        return {&SM_B::sig_DeviceUnidentified, "DeviceUnidentified"};
-    case Report::NotAnswering:
-        emit worker.sig_DeviceError(QStringLiteral("dfu-util: Error during upload"));
-        return {&SM_B::sig_DeviceNotAnswering, "DeviceNotAnswering"};
-    }
-    return {};
+    const QMap<DeviceProblem, QString> detail{
+        {DeviceProblem::DeviceNotAccessible, QStringLiteral("dfu-util: Cannot open DFU device 0483:df11")},
+        {DeviceProblem::ManyDevices, QStringLiteral("2")},
+        {DeviceProblem::DeviceUnidentified, QStringLiteral("Found DFU: [0483:df11] ver=2200, serial=\"STM32FxSTM32\"")},
+        {DeviceProblem::DeviceNotAnswering, QStringLiteral("dfu-util: Error during upload")}};
+    if (problem == DeviceProblem::DeviceNotAnswering)
+        emit worker.sig_DeviceError(detail.value(problem));
+    emit worker.sig_DeviceUnusable(problem, detail.value(problem));
 }
 
 } // namespace
@@ -395,14 +382,18 @@ void TestFlow::requestForAChangedDeviceIsDropped()
 void TestFlow::unusableDeviceIsShownInB1Only_data()
 {
     QTest::addColumn<QString>("from");
-    QTest::addColumn<Report>("report");
+    QTest::addColumn<DeviceProblem>("problem");
+    QTest::addColumn<QByteArray>("logged");
 
     for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
         const QByteArray state = from.left(2).toLatin1();
-        QTest::addRow("not accessible in %s", state.constData()) << from << Report::NotAccessible;
-        QTest::addRow("many devices in %s", state.constData()) << from << Report::ManyDevices;
-        QTest::addRow("unidentified in %s", state.constData()) << from << Report::Unidentified;
-        QTest::addRow("not answering in %s", state.constData()) << from << Report::NotAnswering;
+        QTest::addRow("not accessible in %s", state.constData())
+            << from << DeviceProblem::DeviceNotAccessible << QByteArray("DeviceNotAccessible");
+        QTest::addRow("many devices in %s", state.constData()) << from << DeviceProblem::ManyDevices << QByteArray("ManyDevices");
+        QTest::addRow("unidentified in %s", state.constData())
+            << from << DeviceProblem::DeviceUnidentified << QByteArray("DeviceUnidentified");
+        QTest::addRow("not answering in %s", state.constData())
+            << from << DeviceProblem::DeviceNotAnswering << QByteArray("DeviceNotAnswering");
     }
 }
 
@@ -412,39 +403,33 @@ void TestFlow::unusableDeviceIsShownInB1Only_data()
 void TestFlow::unusableDeviceIsShownInB1Only()
 {
     QFETCH(QString, from);
-    QFETCH(Report, report);
+    QFETCH(DeviceProblem, problem);
+    QFETCH(QByteArray, logged);
 
     Flow flow;
     flow.machine.addDebugConnections();
     QVERIFY(flow.start());
     flow.driveTo(from);
     QSignalSpy impossible(&flow.machine, &SM_B::sig_UpgradeImpossible);
-    QList<std::shared_ptr<QSignalSpy>> shown;
-    for (auto signal : {&SM_B::sig_DeviceNotAccessible, &SM_B::sig_ManyDevices, &SM_B::sig_DeviceUnidentified,
-                        &SM_B::sig_DeviceNotAnswering})
-        shown << std::make_shared<QSignalSpy>(&flow.machine, signal);
+    QSignalSpy shown(&flow.machine, &SM_B::sig_DeviceUnusable);
     MessageCapture log;
 
-    const ReportedDevice reported = emitReport(flow.worker, report);
+    emitReport(flow.worker, problem);
     settle();
 
     const bool inB1 = from == stateB1;
     QCOMPARE(activeStates(flow.machine), from);
-    const auto shownCount = [&shown] {
-        int count = 0;
-        for (const auto &spy : shown)
-            count += spy->count();
-        return count;
-    };
-    QCOMPARE(shownCount(), inB1 ? 1 : 0);
+    QCOMPARE(shown.count(), inB1 ? 1 : 0);
+    if (inB1)
+        QCOMPARE(shown.first().first().value<DeviceProblem>(), problem);
     QCOMPARE(impossible.count(), 0);
-    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(reported.line)} : QStringList());
+    QCOMPARE(log.texts(), inB1 ? QStringList{signalLine(logged.constData())} : QStringList());
 
     flow.send(Event::NoDevConn);
     flow.send(Event::NoDevConn);
     QCOMPARE(activeStates(flow.machine), stateB1);
     QCOMPARE(impossible.count(), 1);
-    QCOMPARE(shownCount(), inB1 ? 1 : 0);
+    QCOMPARE(shown.count(), inB1 ? 1 : 0);
 }
 
 void TestFlow::downloadFailureIsShownInB3Only_data()

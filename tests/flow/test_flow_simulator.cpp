@@ -12,7 +12,7 @@
 #include <QtTest>
 
 // The worker thread and the flow together against the simulated device.
-class TestFlowWithSimulator : public QObject
+class TestFlowSimulator : public QObject
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ private slots:
     void unusableDeviceThenUsableOne();
 };
 
-void TestFlowWithSimulator::wholeUpgrade_data()
+void TestFlowSimulator::wholeUpgrade_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<QStringList>("path");
@@ -41,7 +41,7 @@ void TestFlowWithSimulator::wholeUpgrade_data()
 
 // The worker and the machine together against the simulated device, wired the way the
 // program starts them, with the user's click as the only outside input.
-void TestFlowWithSimulator::wholeUpgrade()
+void TestFlowSimulator::wholeUpgrade()
 {
     QFETCH(QString, config);
     QFETCH(QStringList, path);
@@ -87,24 +87,24 @@ void TestFlowWithSimulator::wholeUpgrade()
     QCOMPARE(interrupted.count(), interruptions);
 }
 
-void TestFlowWithSimulator::unusableDeviceThenUsableOne_data()
+void TestFlowSimulator::unusableDeviceThenUsableOne_data()
 {
     QTest::addColumn<QString>("config");
-    QTest::addColumn<Report>("report");
+    QTest::addColumn<DeviceProblem>("problem");
 
-    QTest::addRow("not accessible") << "no_access" << Report::NotAccessible;
-    QTest::addRow("two devices") << "two_devices" << Report::ManyDevices;
-    QTest::addRow("serial that is not hexadecimal") << "text_serial" << Report::Unidentified;
-    QTest::addRow("OTP read fails") << "otp_read_fails" << Report::NotAnswering;
+    QTest::addRow("not accessible") << "no_access" << DeviceProblem::DeviceNotAccessible;
+    QTest::addRow("two devices") << "two_devices" << DeviceProblem::ManyDevices;
+    QTest::addRow("serial that is not hexadecimal") << "text_serial" << DeviceProblem::DeviceUnidentified;
+    QTest::addRow("OTP read fails") << "otp_read_fails" << DeviceProblem::DeviceNotAnswering;
 }
 
 // The worker thread and the machine together: the report reaches the machine in B1, the
 // usual look comes back once the device is gone, and once a single usable device is
 // connected the upgrade is offered as usual.
-void TestFlowWithSimulator::unusableDeviceThenUsableOne()
+void TestFlowSimulator::unusableDeviceThenUsableOne()
 {
     QFETCH(QString, config);
-    QFETCH(Report, report);
+    QFETCH(DeviceProblem, problem);
 
     if (!SimulatorSession::setUpProcess())
         QSKIP("The simulator script or the carried firmware is missing");
@@ -113,11 +113,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     const FW_Info &carried = desiredFwInfo();
     SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), 20, 20);
     SM_B machine(&worker, carried.product.type, carried.revision);
-    const QMap<Report, void (SM_B::*)()> signals_{{Report::NotAccessible, &SM_B::sig_DeviceNotAccessible},
-                                                  {Report::ManyDevices, &SM_B::sig_ManyDevices},
-                                                  {Report::Unidentified, &SM_B::sig_DeviceUnidentified},
-                                                  {Report::NotAnswering, &SM_B::sig_DeviceNotAnswering}};
-    QSignalSpy reported(&machine, signals_.value(report));
+    QSignalSpy reported(&machine, &SM_B::sig_DeviceUnusable);
     QSignalSpy impossible(&machine, &SM_B::sig_UpgradeImpossible);
     QSignalSpy possible(&machine, &SM_B::sig_UpgradePossible);
     QSignalSpy downloads(&machine, &SM_B::sig_DownloadStarted);
@@ -139,6 +135,7 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     QVERIFY(worker.wait(30000));
 
     QCOMPARE(reported.count(), 1);
+    QCOMPARE(reported.first().first().value<DeviceProblem>(), problem);
     QVERIFY(usualLookBack);
     QVERIFY(offered);
     // On start, then when the unusable device went.
@@ -147,5 +144,5 @@ void TestFlowWithSimulator::unusableDeviceThenUsableOne()
     QCOMPARE(downloads.count(), 0);
 }
 
-QTEST_MAIN(TestFlowWithSimulator)
+QTEST_MAIN(TestFlowSimulator)
 #include "test_flow_simulator.moc"

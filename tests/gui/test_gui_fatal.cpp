@@ -3,7 +3,7 @@
 
 // A layout without the no-device text ends the program: checked in a child program that
 // builds the main window, since the program aborts.
-class TestMissingStatusText : public QObject
+class TestGuiFatal : public QObject
 {
     Q_OBJECT
 
@@ -12,7 +12,7 @@ private slots:
     void missingStatusTextStopsTheProgram();
 };
 
-void TestMissingStatusText::missingStatusTextStopsTheProgram_data()
+void TestGuiFatal::missingStatusTextStopsTheProgram_data()
 {
     QTest::addColumn<QString>("layout");
     QTest::addColumn<bool>("stops");
@@ -28,7 +28,7 @@ void TestMissingStatusText::missingStatusTextStopsTheProgram_data()
                                           << false;
 }
 
-void TestMissingStatusText::missingStatusTextStopsTheProgram()
+void TestGuiFatal::missingStatusTextStopsTheProgram()
 {
     QFETCH(QString, layout);
     QFETCH(bool, stops);
@@ -51,6 +51,6 @@ void TestMissingStatusText::missingStatusTextStopsTheProgram()
         QCOMPARE(fixture.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestMissingStatusText)
+QTEST_GUILESS_MAIN(TestGuiFatal)
 
 #include "test_gui_fatal.moc"

@@ -13,15 +13,15 @@ const QString statusLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devConn", "text": "Connected to %1.", "create": false},
     {"id": "status_devRev", "text": "%1 runs %2", "create": false},
     {"id": "status_devRevUnknown", "text": "%1 runs something unknown", "create": false},
-    {"id": "status_noAccess", "text": "not allowed", "create": false},
-    {"id": "status_noAccessWindows", "text": "no WinUSB driver", "create": false},
+    {"id": "status_deviceNotAccessible", "text": "not allowed", "create": false},
+    {"id": "status_deviceNotAccessibleWindows", "text": "no WinUSB driver", "create": false},
     {"id": "status_manyDevices", "text": "connect one", "create": false},
     {"id": "status_upgradeInterrupted", "text": "interrupted", "create": false},
     {"id": "status_verifyFailed", "text": "not verified", "create": false},
     {"id": "status_restarting", "text": "restarting", "create": false},
     {"id": "status_stalled", "text": "quiet for %1 s", "create": false},
     {"id": "status_deviceNotAnswering", "text": "not answering", "create": false},
-    {"id": "status_unidentified", "text": "unidentified", "create": false}]})");
+    {"id": "status_deviceUnidentified", "text": "unidentified", "create": false}]})");
 
 void settle()
 {

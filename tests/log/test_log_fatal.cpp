@@ -3,7 +3,7 @@
 
 // A fatal message ends the process through the log window's handler: checked in a child
 // program, since it aborts.
-class TestFatalMessage : public QObject
+class TestLogFatal : public QObject
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ QString abortEnding()
 
 } // namespace
 
-void TestFatalMessage::fatalMessageAborts_data()
+void TestLogFatal::fatalMessageAborts_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("standardError");
@@ -45,7 +45,7 @@ void TestFatalMessage::fatalMessageAborts_data()
                                    << QByteArray("Fatal: it broke on a worker ((null):0, (null))\n");
 }
 
-void TestFatalMessage::fatalMessageAborts()
+void TestLogFatal::fatalMessageAborts()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, standardError);
@@ -65,6 +65,6 @@ void TestFatalMessage::fatalMessageAborts()
     QCOMPARE(output.count("it broke"), 1);
 }
 
-QTEST_GUILESS_MAIN(TestFatalMessage)
+QTEST_GUILESS_MAIN(TestLogFatal)
 
 #include "test_log_fatal.moc"

@@ -227,7 +227,7 @@ Scenes::Scenes()
         return window;
     });
     byName.insert(QStringLiteral("not answering"), [](MainWindow *window) {
-        window->showDeviceNotAnswering();
+        window->showDeviceProblem(DeviceProblem::DeviceNotAnswering);
         return window;
     });
     byName.insert(QStringLiteral("not verified"), [](MainWindow *window) {

@@ -48,14 +48,10 @@ public:
                              append(QStringLiteral("DeviceError"), message);
                          },
                          Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_DevNotAccessible, worker,
-                         [this](const QString &line) { append(QStringLiteral("DevNotAccessible"), line); },
-                         Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_DevUnidentified, worker,
-                         [this](const QString &line) { append(QStringLiteral("DevUnidentified"), line); },
-                         Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_ManyDevConn, worker,
-                         [this](int count) { append(QStringLiteral("ManyDevConn"), QString::number(count)); },
+        QObject::connect(worker, &SM_A::sig_DeviceUnusable, worker,
+                         [this](DeviceProblem problem, const QString &detail) {
+                             append(deviceProblemName(problem), detail);
+                         },
                          Qt::DirectConnection);
     }
 

@@ -114,7 +114,7 @@ private:
 // A worker over the simulated device with short pauses, and a record of its signals.
 struct Worker
 {
-    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = 30000)
+    explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = defaultFirstWaitMs)
         : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), scanPauseMs,
                       pollPauseMs, firstWaitMs)),
           recorder(sm.get())
@@ -266,7 +266,7 @@ void TestWorker::readDeviceInfo()
     QVERIFY(simulator.prepare(config));
     const QString otpOutput = otpReadOutput();
     const FW_Info deviceFw = readFirmwareInfoFromDevice();
-    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw));
+    SM_A worker(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), 20, 20);
     MessageCapture log;
 
     DeviceInfo r;
@@ -345,11 +345,11 @@ void TestWorker::unusableDevicesAreReportedOnce_data()
         QStringLiteral("dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)");
     const QString noAccessLine = QStringLiteral("DFU device found but not accessible: ") + debugQuoted(noAccess);
     const QString twoLine = QStringLiteral("More than one DFU device connected: 2");
-    QTest::addRow("no access") << "" << "no_access" << "DevNotAccessible" << noAccess << noAccessLine;
-    QTest::addRow("two devices") << "" << "two_devices" << "ManyDevConn" << "2" << twoLine;
+    QTest::addRow("no access") << "" << "no_access" << "DeviceNotAccessible" << noAccess << noAccessLine;
+    QTest::addRow("two devices") << "" << "two_devices" << "ManyDevices" << "2" << twoLine;
     QTest::addRow("second device beside the one in use")
-        << "old_firmware" << "two_devices" << "ManyDevConn" << "2" << twoLine;
-    QTest::addRow("access lost while in use") << "old_firmware" << "no_access" << "DevNotAccessible" << noAccess
+        << "old_firmware" << "two_devices" << "ManyDevices" << "2" << twoLine;
+    QTest::addRow("access lost while in use") << "old_firmware" << "no_access" << "DeviceNotAccessible" << noAccess
                                               << noAccessLine;
     const QString textSerial = QStringLiteral(
         "Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=3, "
@@ -357,9 +357,9 @@ void TestWorker::unusableDevicesAreReportedOnce_data()
     const QString textSerialLine =
         QStringLiteral("DFU device found but its serial number is not usable: ") + debugQuoted(textSerial);
     QTest::addRow("serial that is not hexadecimal")
-        << "" << "text_serial" << "DevUnidentified" << textSerial << textSerialLine;
+        << "" << "text_serial" << "DeviceUnidentified" << textSerial << textSerialLine;
     QTest::addRow("serial no longer usable while in use")
-        << "old_firmware" << "text_serial" << "DevUnidentified" << textSerial << textSerialLine;
+        << "old_firmware" << "text_serial" << "DeviceUnidentified" << textSerial << textSerialLine;
 }
 
 // Such devices are reported once, after the cycle's no-device report, then only listed
@@ -417,8 +417,8 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce_data()
 
     // The wait's own cadence is short; a pause at the other one, far beyond the test's
     // patience, fails the test if the wait or the new cycle still used it.
-    QTest::addRow("access granted") << "no_access" << "DevNotAccessible" << QStringList() << 20 << 10 * patienceMs;
-    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevConn" << QStringList() << 20
+    QTest::addRow("access granted") << "no_access" << "DeviceNotAccessible" << QStringList() << 20 << 10 * patienceMs;
+    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevices" << QStringList() << 20
                                              << 10 * patienceMs;
     QTest::addRow("unreadable device replaced") << "otp_read_fails" << "A7_entered"
                                                 << QStringList{QStringLiteral("scanning")} << 10 * patienceMs << 20;
@@ -537,6 +537,7 @@ void TestWorker::faultyDeviceIsNotReadAgain()
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.after("A7_entered"), QStringList{QStringLiteral("scanning")}, patienceMs);
     QCOMPARE(w.recorder.deviceErrors(), QStringList{failedOutput});
+    QCOMPARE(w.recorder.arguments(QStringLiteral("DeviceNotAnswering")), QStringList{failedOutput});
     QVERIFY(!failedOutput.isEmpty());
     QCOMPARE(w.sm->deviceInfoSnapshot().valid, false);
 
@@ -638,9 +639,9 @@ void TestWorker::stopping_data()
     QTest::addRow("delete in a hanging OTP read") << "old_firmware" << 20 << "readingInfo" << 1 << true
                                                   << "upload_OTP";
     QTest::addRow("stop while unusable devices stay")
-        << "two_devices" << longPause << "ManyDevConn" << 1 << false << QString();
+        << "two_devices" << longPause << "ManyDevices" << 1 << false << QString();
     QTest::addRow("delete while an unopenable device stays")
-        << "no_access" << longPause << "DevNotAccessible" << 1 << true << QString();
+        << "no_access" << longPause << "DeviceNotAccessible" << 1 << true << QString();
 }
 
 void TestWorker::stopping()

@@ -1,5 +1,5 @@
 // The carried dfu-util run directly with the tool's command lines and some it must not use.
-#include "testrealdevice.h"
+#include "emulatedbootloaderfixture.h"
 
 #include "base/workfiles.h"
 #include "realdevicefixtures.h"
@@ -8,7 +8,30 @@
 
 using namespace fixture;
 
-void TestRealDevice::listing_data()
+class TestDfuUtil : public EmulatedBootloaderFixture
+{
+    Q_OBJECT
+
+private slots:
+    void listing_data();
+    void listing();
+    void wedgedDeviceHoldsTheTransfer();
+    void upload_data();
+    void upload();
+    void download_data();
+    void download();
+    void downloadMakesTheDeviceLeaveTheBus();
+    void deviceComesBackAfterTheReplugDelay();
+    void pollTimeoutsFollowTheTiming_data();
+    void pollTimeoutsFollowTheTiming();
+    void faults_data();
+    void faults();
+    void interruptedDownloadCanBeRetried();
+    void refusedRequests_data();
+    void refusedRequests();
+};
+
+void TestDfuUtil::listing_data()
 {
     QTest::addColumn<Condition>("condition");
     QTest::addColumn<QStringList>("expectedLines");
@@ -30,7 +53,7 @@ void TestRealDevice::listing_data()
 }
 
 // A device that stops answering holds dfu-util in its transfer until it answers again.
-void TestRealDevice::wedgedDeviceHoldsTheTransfer()
+void TestDfuUtil::wedgedDeviceHoldsTheTransfer()
 {
     QVERIFY(state->setSwitch(EmulatorState::StopsAnswering));
     QProcess process;
@@ -48,7 +71,7 @@ void TestRealDevice::wedgedDeviceHoldsTheTransfer()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::listing()
+void TestDfuUtil::listing()
 {
     QFETCH(Condition, condition);
     QFETCH(QStringList, expectedLines);
@@ -63,7 +86,7 @@ void TestRealDevice::listing()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::upload_data()
+void TestDfuUtil::upload_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("fromOtp");
@@ -77,7 +100,7 @@ void TestRealDevice::upload_data()
     QTest::addRow("whole flash") << uploadFw(1024 * 1024) << false << 1024 * 1024;
 }
 
-void TestRealDevice::upload()
+void TestDfuUtil::upload()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, fromOtp);
@@ -91,7 +114,7 @@ void TestRealDevice::upload()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::download_data()
+void TestDfuUtil::download_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QByteArray>("installed");
@@ -107,7 +130,7 @@ void TestRealDevice::download_data()
         << EmulatorState::firmwareImage(140, QStringLiteral("D4"), 70 * 1024) << full;
 }
 
-void TestRealDevice::download()
+void TestDfuUtil::download()
 {
     QFETCH(QByteArray, image);
     QFETCH(QByteArray, installed);
@@ -127,7 +150,7 @@ void TestRealDevice::download()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::downloadMakesTheDeviceLeaveTheBus()
+void TestDfuUtil::downloadMakesTheDeviceLeaveTheBus()
 {
     state->setSwitch(EmulatorState::ReplugDelayMs, QStringLiteral("3600000"));
 
@@ -140,7 +163,7 @@ void TestRealDevice::downloadMakesTheDeviceLeaveTheBus()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::deviceComesBackAfterTheReplugDelay()
+void TestDfuUtil::deviceComesBackAfterTheReplugDelay()
 {
     state->setSwitch(EmulatorState::ReplugDelayMs, QStringLiteral("300"));
     QCOMPARE(runDfuUtil(downloadFw()).exitCode, 0);
@@ -152,7 +175,7 @@ void TestRealDevice::deviceComesBackAfterTheReplugDelay()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::pollTimeoutsFollowTheTiming_data()
+void TestDfuUtil::pollTimeoutsFollowTheTiming_data()
 {
     QTest::addColumn<QString>("eraseMs");
     QTest::addColumn<bool>("realistic");
@@ -166,7 +189,7 @@ void TestRealDevice::pollTimeoutsFollowTheTiming_data()
     QTest::addRow("configured erase time wins over realistic timing") << "70" << true << 70 << 70 << 70;
 }
 
-void TestRealDevice::pollTimeoutsFollowTheTiming()
+void TestDfuUtil::pollTimeoutsFollowTheTiming()
 {
     QFETCH(QString, eraseMs);
     QFETCH(bool, realistic);
@@ -192,7 +215,7 @@ void TestRealDevice::pollTimeoutsFollowTheTiming()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::faults_data()
+void TestDfuUtil::faults_data()
 {
     QTest::addColumn<Condition>("condition");
     QTest::addColumn<QStringList>("arguments");
@@ -223,7 +246,7 @@ void TestRealDevice::faults_data()
                                                     << 0;
 }
 
-void TestRealDevice::faults()
+void TestDfuUtil::faults()
 {
     QFETCH(Condition, condition);
     QFETCH(QStringList, arguments);
@@ -241,7 +264,7 @@ void TestRealDevice::faults()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::interruptedDownloadCanBeRetried()
+void TestDfuUtil::interruptedDownloadCanBeRetried()
 {
     apply(*state, Condition::LeavesDuringDownload);
     QCOMPARE(runDfuUtil(downloadFw()).exitCode, 74);
@@ -259,7 +282,7 @@ void TestRealDevice::interruptedDownloadCanBeRetried()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::refusedRequests_data()
+void TestDfuUtil::refusedRequests_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("expectedErrors");
@@ -285,7 +308,7 @@ void TestRealDevice::refusedRequests_data()
                        "USB reset of the bootloader is not emulated"};
 }
 
-void TestRealDevice::refusedRequests()
+void TestDfuUtil::refusedRequests()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, expectedErrors);
@@ -299,3 +322,7 @@ void TestRealDevice::refusedRequests()
     QVERIFY(state->flash() == flashBefore);
     QVERIFY(state->otp() == otpBefore);
 }
+
+QTEST_GUILESS_MAIN(TestDfuUtil)
+
+#include "test_dfu_util.moc"

@@ -45,7 +45,7 @@ QStringList startLines(const MessageCapture &capture)
 
 } // namespace
 
-class DfuOperationsTest : public QObject
+class TestDfuOperations : public QObject
 {
     Q_OBJECT
 
@@ -76,7 +76,7 @@ private:
     QTemporaryDir dir;
 };
 
-void DfuOperationsTest::fileSize_data()
+void TestDfuOperations::fileSize_data()
 {
     QTest::addColumn<QByteArray>("contents");   // null: no file
     QTest::addColumn<int>("size");
@@ -86,7 +86,7 @@ void DfuOperationsTest::fileSize_data()
     QTest::addRow("five bytes with a NUL") << QByteArray("ab\0de", 5) << 5;
 }
 
-void DfuOperationsTest::fileSize()
+void TestDfuOperations::fileSize()
 {
     QFETCH(QByteArray, contents);
     QFETCH(int, size);
@@ -98,7 +98,7 @@ void DfuOperationsTest::fileSize()
     QCOMPARE(fileSizeOrMinusOne(path), size);
 }
 
-void DfuOperationsTest::sameContent_data()
+void TestDfuOperations::sameContent_data()
 {
     QTest::addColumn<QByteArray>("first");    // null: no file
     QTest::addColumn<QByteArray>("second");
@@ -116,7 +116,7 @@ void DfuOperationsTest::sameContent_data()
     QTest::addRow("second missing") << image << QByteArray() << false;
 }
 
-void DfuOperationsTest::sameContent()
+void TestDfuOperations::sameContent()
 {
     QFETCH(QByteArray, first);
     QFETCH(QByteArray, second);
@@ -133,7 +133,7 @@ void DfuOperationsTest::sameContent()
     QCOMPARE(filesHaveSameContent(firstPath, secondPath), same);
 }
 
-void DfuOperationsTest::verify_data()
+void TestDfuOperations::verify_data()
 {
     QTest::addColumn<QByteArray>("reference");   // null: no file
     QTest::addColumn<QByteArray>("readBack");    // null: the upload writes nothing
@@ -174,7 +174,7 @@ void DfuOperationsTest::verify_data()
                                                     << QStringList{differs};
 }
 
-void DfuOperationsTest::verify()
+void TestDfuOperations::verify()
 {
     QFETCH(QByteArray, reference);
     QFETCH(QByteArray, readBack);
@@ -217,7 +217,7 @@ void DfuOperationsTest::verify()
     }
 }
 
-void DfuOperationsTest::commandLines_data()
+void TestDfuOperations::commandLines_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("operation");
@@ -243,7 +243,7 @@ void DfuOperationsTest::commandLines_data()
 }
 
 // What dfu-util is handed: the table's fixed arguments, then those of the operation.
-void DfuOperationsTest::commandLines()
+void TestDfuOperations::commandLines()
 {
     QFETCH(int, command);
     QFETCH(int, operation);
@@ -280,7 +280,7 @@ void DfuOperationsTest::commandLines()
     QCOMPARE(readTextFile(record), arguments.join('\n') + '\n');
 }
 
-void DfuOperationsTest::listDevices_data()
+void TestDfuOperations::listDevices_data()
 {
     QTest::addColumn<QStringList>("fixed");
     QTest::addColumn<int>("status");
@@ -314,7 +314,7 @@ void DfuOperationsTest::listDevices_data()
     QTest::addRow("crash") << QStringList{"crash"} << 1 << none << int(no_dfu_device) << none << 0 << QString();
 }
 
-void DfuOperationsTest::listDevices()
+void TestDfuOperations::listDevices()
 {
     QFETCH(QStringList, fixed);
     QFETCH(int, status);
@@ -335,7 +335,7 @@ void DfuOperationsTest::listDevices()
     QCOMPARE(list.unidentified, unidentified);
 }
 
-void DfuOperationsTest::firmwareInfo_data()
+void TestDfuOperations::firmwareInfo_data()
 {
     QTest::addColumn<QByteArray>("flash");   // null: the upload writes nothing
     QTest::addColumn<int>("uploadExitCode");
@@ -351,7 +351,7 @@ void DfuOperationsTest::firmwareInfo_data()
     QTest::addRow("stale file is not taken") << QByteArray() << 0 << true << false << 0 << "";
 }
 
-void DfuOperationsTest::firmwareInfo()
+void TestDfuOperations::firmwareInfo()
 {
     QFETCH(QByteArray, flash);
     QFETCH(int, uploadExitCode);
@@ -394,7 +394,7 @@ static bool dfuUtilNeedingAnotherLibusb(const QString &path)
            && copy.setPermissions(copy.permissions() | QFileDevice::ExeOwner);
 }
 
-void DfuOperationsTest::executionTest_data()
+void TestDfuOperations::executionTest_data()
 {
     QTest::addColumn<QString>("printed");
     QTest::addColumn<int>("exitCode");
@@ -444,7 +444,7 @@ void DfuOperationsTest::executionTest_data()
 #endif
 }
 
-void DfuOperationsTest::executionTest()
+void TestDfuOperations::executionTest()
 {
     QFETCH(QString, printed);
     QFETCH(int, exitCode);
@@ -473,7 +473,7 @@ void DfuOperationsTest::executionTest()
         QVERIFY2(whyNotStarted.contains(notStarted), qPrintable(whyNotStarted));
 }
 
-void DfuOperationsTest::carriedDfuUtilPassesTheExecutionTest()
+void TestDfuOperations::carriedDfuUtilPassesTheExecutionTest()
 {
     extractWorkFiles({DfuUtilExe}, false);
     QVERIFY(makeExecutable(dfuUtilPath()));
@@ -485,7 +485,7 @@ void DfuOperationsTest::carriedDfuUtilPassesTheExecutionTest()
              QStringLiteral("Result of execution test: status was ok and output: \"as expected\""));
 }
 
-void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands_data()
+void TestDfuOperations::carriedDfuUtilAcceptsTheReadingCommands_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QStringList>("extra");
@@ -499,7 +499,7 @@ void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands_data()
 }
 
 // Only the commands that read: a bootloader on this machine would be left as it is.
-void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
+void TestDfuOperations::carriedDfuUtilAcceptsTheReadingCommands()
 {
     QFETCH(int, command);
     QFETCH(QStringList, extra);
@@ -517,6 +517,6 @@ void DfuOperationsTest::carriedDfuUtilAcceptsTheReadingCommands()
     QVERIFY(QString(result.output).remove(QLatin1Char('\r')).startsWith(expectedDfuUtilVersionText()));
 }
 
-QTEST_GUILESS_MAIN(DfuOperationsTest)
+QTEST_GUILESS_MAIN(TestDfuOperations)
 
-#include "dfuoperationstest.moc"
+#include "test_dfu_operations.moc"

@@ -1,5 +1,3 @@
-#include "testlog.h"
-
 #include "log/logview.h"
 #include "log/logwindow.h"
 #include "log/logwindowdialog.h"
@@ -74,7 +72,31 @@ void closeNextMessageBox(MessageBoxSeen *seen)
 
 } // namespace
 
-void TestLog::dialogStartsHidden()
+class TestLogDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dialogStartsHidden();
+    void toggleVisibility();
+    void dialogLiesOnTheScreen_data();
+    void dialogLiesOnTheScreen();
+    void hidingKeepsTheText();
+    void windowShortcutWorksInTheDialog();
+    void viewFollowsNewLines_data();
+    void viewFollowsNewLines();
+    void save_data();
+    void save();
+    void saveToUnwritableTarget_data();
+    void saveToUnwritableTarget();
+    void saveToFullDisk_data();
+    void saveToFullDisk();
+    void viewKeepsTheNewestLines_data();
+    void viewKeepsTheNewestLines();
+    void selectedLinesAreCopied();
+};
+
+void TestLogDialog::dialogStartsHidden()
 {
     LogWindow window;
     LogWindowDialog *dialog = window.dialog();
@@ -104,7 +126,7 @@ void TestLog::dialogStartsHidden()
 
 // The offscreen platform's screen is 800 x 600; the main windows here leave room for the
 // dialog to their right, where it opens.
-void TestLog::toggleVisibility()
+void TestLogDialog::toggleVisibility()
 {
     QMainWindow mainWindow;
     mainWindow.setGeometry(100, 120, 80, 60);
@@ -134,7 +156,7 @@ void TestLog::toggleVisibility()
     QCOMPARE(dialog->geometry(), QRect(149, 60, 600, 400));
 }
 
-void TestLog::dialogLiesOnTheScreen_data()
+void TestLogDialog::dialogLiesOnTheScreen_data()
 {
     QTest::addColumn<QRect>("mainGeometry");
     QTest::addColumn<QSize>("dialogSize");
@@ -155,7 +177,7 @@ void TestLog::dialogLiesOnTheScreen_data()
 
 // The whole frame, title bar included, lies on the main window's screen; where there is
 // room, the dialog sits right beside the main window as before.
-void TestLog::dialogLiesOnTheScreen()
+void TestLogDialog::dialogLiesOnTheScreen()
 {
     QFETCH(QRect, mainGeometry);
     QFETCH(QSize, dialogSize);
@@ -171,7 +193,7 @@ void TestLog::dialogLiesOnTheScreen()
     QTEST(window.dialog()->frameGeometry(), "expectedFrame");
 }
 
-void TestLog::hidingKeepsTheText()
+void TestLogDialog::hidingKeepsTheText()
 {
     QMainWindow mainWindow;
     LogWindow window;
@@ -201,7 +223,7 @@ void TestLog::hidingKeepsTheText()
     QCOMPARE(dialog->textView()->toPlainText(), QString());
 }
 
-void TestLog::viewFollowsNewLines_data()
+void TestLogDialog::viewFollowsNewLines_data()
 {
     QTest::addColumn<bool>("scrolledUp");
     QTest::addColumn<QStringList>("lines");
@@ -219,7 +241,7 @@ void TestLog::viewFollowsNewLines_data()
 }
 
 // A view at its end follows each new line; a reader who scrolled up keeps the place.
-void TestLog::viewFollowsNewLines()
+void TestLogDialog::viewFollowsNewLines()
 {
     QFETCH(bool, scrolledUp);
     QFETCH(QStringList, lines);
@@ -243,7 +265,7 @@ void TestLog::viewFollowsNewLines()
     QVERIFY(dialog.textView()->toPlainText().endsWith(lines.join(QLatin1Char('\n'))));
 }
 
-void TestLog::windowShortcutWorksInTheDialog()
+void TestLogDialog::windowShortcutWorksInTheDialog()
 {
     QMainWindow mainWindow;
     LogWindow window;
@@ -260,7 +282,7 @@ void TestLog::windowShortcutWorksInTheDialog()
     QVERIFY(!dialog->isVisible());
 }
 
-void TestLog::save_data()
+void TestLogDialog::save_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("clearFirst");
@@ -274,7 +296,7 @@ void TestLog::save_data()
     QTest::addRow("cancelled") << QStringList{"Start"} << false << false << earlier;
 }
 
-void TestLog::save()
+void TestLogDialog::save()
 {
     QFETCH(QStringList, lines);
     QFETCH(bool, clearFirst);
@@ -299,7 +321,7 @@ void TestLog::save()
     QTEST(saved.readAll(), "fileContents");
 }
 
-void TestLog::saveToUnwritableTarget_data()
+void TestLogDialog::saveToUnwritableTarget_data()
 {
     QTest::addColumn<QString>("relativePath");
 
@@ -307,7 +329,7 @@ void TestLog::saveToUnwritableTarget_data()
     QTest::addRow("a directory") << "folder";
 }
 
-void TestLog::saveToUnwritableTarget()
+void TestLogDialog::saveToUnwritableTarget()
 {
     QFETCH(QString, relativePath);
 
@@ -333,7 +355,7 @@ void TestLog::saveToUnwritableTarget()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
-void TestLog::saveToFullDisk_data()
+void TestLogDialog::saveToFullDisk_data()
 {
     QTest::addColumn<QString>("target");
 
@@ -344,7 +366,7 @@ void TestLog::saveToFullDisk_data()
 
 // Far more than the device takes: the failure shows in the writes or the flush, never in
 // the opening, so the user learns that the file is incomplete.
-void TestLog::saveToFullDisk()
+void TestLogDialog::saveToFullDisk()
 {
     QFETCH(QString, target);
 
@@ -393,7 +415,7 @@ void TestLog::saveToFullDisk()
                             .arg(path));
 }
 
-void TestLog::viewKeepsTheNewestLines_data()
+void TestLogDialog::viewKeepsTheNewestLines_data()
 {
     QTest::addColumn<int>("messages");
     QTest::addColumn<int>("linesPerMessage");
@@ -408,7 +430,7 @@ void TestLog::viewKeepsTheNewestLines_data()
 
 // The view holds the newest lines, with a first line that says how many were dropped;
 // saving writes exactly what is held, and clearing starts afresh.
-void TestLog::viewKeepsTheNewestLines()
+void TestLogDialog::viewKeepsTheNewestLines()
 {
     QFETCH(int, messages);
     QFETCH(int, linesPerMessage);
@@ -448,7 +470,7 @@ void TestLog::viewKeepsTheNewestLines()
 
 // Whole lines are selected by dragging over them; the selection stays on its lines while
 // older ones are dropped, and Ctrl+A takes every line but the note.
-void TestLog::selectedLinesAreCopied()
+void TestLogDialog::selectedLinesAreCopied()
 {
     LogWindowDialog dialog;
     LogView *view = dialog.textView();
@@ -482,3 +504,7 @@ void TestLog::selectedLinesAreCopied()
     QVERIFY(all.endsWith(QStringLiteral("line 99999\nnewer one\nnewer two")));
     QCOMPARE(all.count(QLatin1Char('\n')), LogView::maxLines - 1);
 }
+
+QTEST_MAIN(TestLogDialog)
+
+#include "test_log_dialog.moc"

@@ -1,5 +1,3 @@
-#include "testgui.h"
-
 #include "gui/appconfig.h"
 #include "base/platform.h"
 #include "device/deviceinfo.h"
@@ -59,7 +57,30 @@ bool isOffscreenDefaultScreen()
 
 } // namespace
 
-void TestGui::windowGeometry_data()
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowGeometry_data();
+    void windowGeometry();
+    void carriedLayoutWindow();
+    void labelCreation_data();
+    void labelCreation();
+    void revisionLabels_data();
+    void revisionLabels();
+    void labelFontsAndColours();
+    void circlesAreScaled();
+    void downloadMode_data();
+    void downloadMode();
+    void keys_data();
+    void keys();
+    void statusReactions_data();
+    void statusReactions();
+    void reactionsWithoutStatusLabel();
+};
+
+void TestMainWindow::windowGeometry_data()
 {
     QTest::addColumn<double>("scale");
     QTest::addColumn<QSize>("fixedSize");
@@ -73,7 +94,7 @@ void TestGui::windowGeometry_data()
     QTest::addRow("120 DPI") << 1.25 << QSize(831, 646) << QPoint(-15, 40) << QRect(258, 521, 312, 50);
 }
 
-void TestGui::windowGeometry()
+void TestMainWindow::windowGeometry()
 {
     QFETCH(double, scale);
     QFETCH(QSize, fixedSize);
@@ -97,7 +118,7 @@ void TestGui::windowGeometry()
     QVERIFY(window.styleSheet().contains(QLatin1String("://resources/background.jpg")));
 }
 
-void TestGui::carriedLayoutWindow()
+void TestMainWindow::carriedLayoutWindow()
 {
     AppConfig config;
     config.gui = loadGuiSettings(QStringLiteral(":resources/settings_GUI.json"));
@@ -123,12 +144,12 @@ void TestGui::carriedLayoutWindow()
     // no-access help of every platform included.
     QLabel *status = window->statusLabel();
     const std::function<void()> longTexts[] = {
-        [&] { status->setText(labelText(config.gui, noAccessStatusId(Platform::Linux))); },
-        [&] { status->setText(labelText(config.gui, noAccessStatusId(Platform::Windows))); },
-        [&] { window->showDeviceNotAccessible(); },
-        [&] { window->showManyDevices(); },
-        [&] { window->showDeviceUnidentified(); },
-        [&] { window->showDeviceNotAnswering(); },
+        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Linux))); },
+        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Windows))); },
+        [&] { window->showDeviceProblem(DeviceProblem::DeviceNotAccessible); },
+        [&] { window->showDeviceProblem(DeviceProblem::ManyDevices); },
+        [&] { window->showDeviceProblem(DeviceProblem::DeviceUnidentified); },
+        [&] { window->showDeviceProblem(DeviceProblem::DeviceNotAnswering); },
         [&] { window->showUpgradeInterrupted(); },
         [&] { window->showFirmwareDiffers(device(140, QStringLiteral("D3"))); },
     };
@@ -141,7 +162,7 @@ void TestGui::carriedLayoutWindow()
     }
 }
 
-void TestGui::labelCreation_data()
+void TestMainWindow::labelCreation_data()
 {
     QTest::addColumn<double>("scale");
     QTest::addColumn<bool>("simulatorMode");
@@ -158,7 +179,7 @@ void TestGui::labelCreation_data()
         << QList<QPoint>{{48, 710}, {17, 32}, {0, 0}, {0, 0}, {0, 0}, {720, 611}};
 }
 
-void TestGui::labelCreation()
+void TestMainWindow::labelCreation()
 {
     QFETCH(double, scale);
     QFETCH(bool, simulatorMode);
@@ -193,7 +214,7 @@ void TestGui::labelCreation()
     QCOMPARE(fixture.window->statusLabel(), labelWithText(*fixture.window, "no device"));
 }
 
-void TestGui::revisionLabels_data()
+void TestMainWindow::revisionLabels_data()
 {
     QTest::addColumn<double>("scale");
     QTest::addColumn<int>("width");
@@ -208,7 +229,7 @@ void TestGui::revisionLabels_data()
                                             overriding.arg(342).arg("Hardware")};
 }
 
-void TestGui::revisionLabels()
+void TestMainWindow::revisionLabels()
 {
     QFETCH(double, scale);
     QFETCH(int, width);
@@ -237,7 +258,7 @@ void TestGui::revisionLabels()
     QCOMPARE(capture.texts(QtInfoMsg).mid(0, 2), infoLines);
 }
 
-void TestGui::labelFontsAndColours()
+void TestMainWindow::labelFontsAndColours()
 {
     WindowFixture fixture(QStringLiteral(R"({"labels": [
         {"id": "status_noDev", "text": "no device", "white": false},
@@ -263,7 +284,7 @@ void TestGui::labelFontsAndColours()
     QCOMPARE(labelWithText(window, "size zero")->font(), window.statusLabel()->font());
 }
 
-void TestGui::circlesAreScaled()
+void TestMainWindow::circlesAreScaled()
 {
     WindowFixture fixture(QStringLiteral(R"({
         "labels": [{"id": "status_noDev", "text": "no device"}],
@@ -277,7 +298,7 @@ void TestGui::circlesAreScaled()
     QVERIFY(circles.first()->isVisible());
 }
 
-void TestGui::downloadMode_data()
+void TestMainWindow::downloadMode_data()
 {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<bool>("mode");
@@ -298,7 +319,7 @@ void TestGui::downloadMode_data()
                                      << QStringList{off, disabled, on, enabled, off, disabled};
 }
 
-void TestGui::downloadMode()
+void TestMainWindow::downloadMode()
 {
     QFETCH(QStringList, actions);
     QFETCH(bool, mode);
@@ -321,7 +342,7 @@ void TestGui::downloadMode()
     QTEST(capture.texts(QtInfoMsg), "infoLines");
 }
 
-void TestGui::keys_data()
+void TestMainWindow::keys_data()
 {
     QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<int>("finished");
@@ -337,7 +358,7 @@ void TestGui::keys_data()
     QTest::addRow("other keys") << QKeySequence("B, Return, Space, L") << 0 << false;
 }
 
-void TestGui::keys()
+void TestMainWindow::keys()
 {
     QFETCH(QKeySequence, keys);
 
@@ -354,7 +375,7 @@ void TestGui::keys()
     QVERIFY(window.isVisible());
 }
 
-void TestGui::statusReactions_data()
+void TestMainWindow::statusReactions_data()
 {
     QTest::addColumn<QString>("reaction");
     QTest::addColumn<DeviceInfo>("device");
@@ -404,7 +425,7 @@ void TestGui::statusReactions_data()
                                  << false << 0;
 }
 
-void TestGui::statusReactions()
+void TestMainWindow::statusReactions()
 {
     QFETCH(QString, reaction);
     QFETCH(DeviceInfo, device);
@@ -425,10 +446,10 @@ void TestGui::statusReactions()
         {"verifying", [&] { window.showVerifyProgress(); }},
         {"matches", [&] { window.showFirmwareMatches(device); }},
         {"differs", [&] { window.showFirmwareDiffers(device); }},
-        {"notAccessible", [&] { window.showDeviceNotAccessible(); }},
-        {"manyDevices", [&] { window.showManyDevices(); }},
-        {"unidentified", [&] { window.showDeviceUnidentified(); }},
-        {"notAnswering", [&] { window.showDeviceNotAnswering(); }},
+        {"notAccessible", [&] { window.showDeviceProblem(DeviceProblem::DeviceNotAccessible); }},
+        {"manyDevices", [&] { window.showDeviceProblem(DeviceProblem::ManyDevices); }},
+        {"unidentified", [&] { window.showDeviceProblem(DeviceProblem::DeviceUnidentified); }},
+        {"notAnswering", [&] { window.showDeviceProblem(DeviceProblem::DeviceNotAnswering); }},
         {"interrupted", [&] { window.showUpgradeInterrupted(); }}};
     QVERIFY(reactions.contains(reaction));
     reactions.value(reaction)();
@@ -443,7 +464,7 @@ void TestGui::statusReactions()
     QCOMPARE(bar->geometry(), window.installButton()->geometry());
 }
 
-void TestGui::reactionsWithoutStatusLabel()
+void TestMainWindow::reactionsWithoutStatusLabel()
 {
     WindowFixture fixture(QStringLiteral(R"({"labels": [
         {"id": "status_noDev", "text": "no device", "create": false},
@@ -457,8 +478,12 @@ void TestGui::reactionsWithoutStatusLabel()
     window.showUpgradeProgress();
     window.showFirmwareMatches(device(140, "D2"));
     QCOMPARE(window.progressBar()->format(), QStringLiteral("Done. Disconnect USB cable."));
-    window.showDeviceNotAccessible();
-    window.showManyDevices();
+    window.showDeviceProblem(DeviceProblem::DeviceNotAccessible);
+    window.showDeviceProblem(DeviceProblem::ManyDevices);
     window.showNoDevice();
     QVERIFY(window.progressBar()->isHidden());
 }
+
+QTEST_MAIN(TestMainWindow)
+
+#include "test_main_window.moc"

@@ -1,4 +1,4 @@
-#include "testrealdevice.h"
+#include "emulatedbootloaderfixture.h"
 
 #include "base/workfiles.h"
 #include "dfu/dfucommand.h"
@@ -10,7 +10,7 @@
 
 using namespace fixture;
 
-void TestRealDevice::initTestCase()
+void EmulatedBootloaderFixture::initTestCase()
 {
     // As start-up does in real-device mode: the carried dfu-util, unpacked into the work
     // directory and run from there.
@@ -22,7 +22,7 @@ void TestRealDevice::initTestCase()
     QVERIFY(QFile::exists(QDir(emulatorDirectory).filePath(QStringLiteral("libusb-1.0.so.0"))));
 }
 
-void TestRealDevice::init()
+void EmulatedBootloaderFixture::init()
 {
     temporary = std::make_unique<QTemporaryDir>();
     QVERIFY(temporary->isValid());
@@ -41,7 +41,7 @@ void TestRealDevice::init()
         qputenv(name.toLatin1().constData(), environment.value(name).toLocal8Bit());
 }
 
-DfuUtilRun TestRealDevice::runDfuUtil(const QStringList &arguments) const
+DfuUtilRun EmulatedBootloaderFixture::runDfuUtil(const QStringList &arguments) const
 {
     QProcess process;
     process.setWorkingDirectory(temporary->path());
@@ -54,9 +54,7 @@ DfuUtilRun TestRealDevice::runDfuUtil(const QStringList &arguments) const
     return run;
 }
 
-QString TestRealDevice::workPath(const QString &name) const
+QString EmulatedBootloaderFixture::workPath(const QString &name) const
 {
     return QDir(temporary->path()).filePath(name);
 }
-
-QTEST_GUILESS_MAIN(TestRealDevice)

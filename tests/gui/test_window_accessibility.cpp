@@ -1,7 +1,5 @@
-#include "testgui.h"
-
-#include "app/workfilesetup.h"
 #include "base/platform.h"
+#include "base/startupfailure.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
 #include "gui/progressbar.h"
@@ -16,6 +14,16 @@
 #include <QMessageBox>
 #include <QtTest>
 
+// Ahead of the layout below: moc misreads a raw string that holds \", and would miss the class.
+class TestWindowAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void accessibleFlowStates_data();
+    void accessibleFlowStates();
+};
+
 namespace {
 
 // The carried layout's habits: rich text, CR LF line ends, a line break inside a status.
@@ -26,8 +34,8 @@ const QString markupLayout = QStringLiteral(R"({"labels": [
     {"id": "status_devConn", "text": "<span>\r\nConnected to %1.</span>", "create": false},
     {"id": "status_devRev", "text": "<span>\r\nConnected to %1 with firmware version %2</span>", "create": false},
     {"id": "status_devRevUnknown", "text": "<span>Connected to %1, version unknown</span>", "create": false},
-    {"id": "status_noAccess", "text": "<b>Not allowed</b>\r\nCheck the udev rule.", "create": false},
-    {"id": "status_noAccessWindows", "text": "<b>Not allowed</b>\r\nInstall WinUSB.", "create": false},
+    {"id": "status_deviceNotAccessible", "text": "<b>Not allowed</b>\r\nCheck the udev rule.", "create": false},
+    {"id": "status_deviceNotAccessibleWindows", "text": "<b>Not allowed</b>\r\nInstall WinUSB.", "create": false},
     {"id": "status_upgradeInterrupted", "text": "<span>Upgrade interrupted.</span>", "create": false},
     {"id": "status_verifyFailed", "text": "<span>Firmware differs.</span>", "create": false},
     {"id": "status_restarting", "text": "<span>\r\nWaiting for the device to restart.</span>", "create": false},
@@ -43,7 +51,7 @@ QAccessibleInterface *accessibleOf(QObject *object)
 
 } // namespace
 
-void TestGui::accessibleFlowStates_data()
+void TestWindowAccessibility::accessibleFlowStates_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("status");
@@ -92,7 +100,7 @@ void TestGui::accessibleFlowStates_data()
 
 // What a screen reader reads in each state of the flow: the status line as plain text,
 // the install button with what it will do, the progress bar by the text it shows.
-void TestGui::accessibleFlowStates()
+void TestWindowAccessibility::accessibleFlowStates()
 {
     QFETCH(QStringList, steps);
     QFETCH(bool, installEnabled);
@@ -137,12 +145,15 @@ void TestGui::accessibleFlowStates()
     else
         QCOMPARE(value->currentValue().toInt(), barValue);
 
-    QCOMPARE(unnamedClients(&window), QStringList());
-    // The ring is a picture a screen reader passes over.
+    QCOMPARE(unnamedClients(&window, true), QStringList());
+    // The ring is a picture a screen reader passes over, and is not among the window's objects.
     const QList<Circle *> rings = window.findChildren<Circle *>();
     QCOMPARE(rings.size(), 1);
     QCOMPARE(accessibleOf(rings.first())->role(), QAccessible::Graphic);
     QVERIFY(!accessibleOf(rings.first())->state().focusable);
+    QCOMPARE(accessibleOf(&window)->indexOfChild(accessibleOf(rings.first())), -1);
+    QCOMPARE(accessibleOf(&window)->indexOfChild(accessibleOf(window.centralWidget())), -1);
+    QVERIFY(accessibleOf(&window)->indexOfChild(install) >= 0);
     if (box) {
         QAccessibleInterface *boxInterface = accessibleOf(box);
         QCOMPARE(boxInterface->role(), QAccessible::AlertMessage);
@@ -150,3 +161,7 @@ void TestGui::accessibleFlowStates()
         box->close();
     }
 }
+
+QTEST_MAIN(TestWindowAccessibility)
+
+#include "test_window_accessibility.moc"

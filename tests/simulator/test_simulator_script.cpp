@@ -19,7 +19,7 @@
 
 // The simulator script run the way the tool runs it, in fast mode, from a folder whose
 // path has spaces, with its device in such a folder too.
-class SimulatorScriptTest : public QObject
+class TestSimulatorScript : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private:
     int stateNumber = 0;
 };
 
-void SimulatorScriptTest::initTestCase()
+void TestSimulatorScript::initTestCase()
 {
     QVERIFY(root.isValid());
     QVERIFY(QDir(root.path()).mkpath(QStringLiteral("simulator folder")));
@@ -66,7 +66,7 @@ void SimulatorScriptTest::initTestCase()
     qputenv("DFU_UTIL_SIMULATOR_FIRMWARE", firmware.toLocal8Bit());
 }
 
-void SimulatorScriptTest::init()
+void TestSimulatorScript::init()
 {
     guard.emplace();
     setupSimulator(true);
@@ -77,12 +77,12 @@ void SimulatorScriptTest::init()
     qputenv("DFU_UTIL_SIMULATOR_REBOOT_MS", "0");
 }
 
-void SimulatorScriptTest::cleanup()
+void TestSimulatorScript::cleanup()
 {
     guard.reset();
 }
 
-void SimulatorScriptTest::cleanupTestCase()
+void TestSimulatorScript::cleanupTestCase()
 {
     qunsetenv("DFU_UTIL_SIMULATOR_STATE");
     qunsetenv("DFU_UTIL_SIMULATOR_FIRMWARE");
@@ -90,7 +90,7 @@ void SimulatorScriptTest::cleanupTestCase()
 }
 
 // What the device worker does to read the OTP area.
-OTP_Info SimulatorScriptTest::readOtp(int *exitCode)
+OTP_Info TestSimulatorScript::readOtp(int *exitCode)
 {
     const QString path = workFilePath(UploadedOtp);
     removeFileIfExists(path);
@@ -98,7 +98,7 @@ OTP_Info SimulatorScriptTest::readOtp(int *exitCode)
     return *exitCode == 0 ? readOtpInfoFile(path) : OTP_Info();
 }
 
-void SimulatorScriptTest::preparedDevices_data()
+void TestSimulatorScript::preparedDevices_data()
 {
     QTest::addColumn<QString>("config");   // empty: a state folder never set up
     QTest::addColumn<int>("listStatus");
@@ -141,7 +141,7 @@ void SimulatorScriptTest::preparedDevices_data()
 }
 
 // Each prepared device as the device worker reads it.
-void SimulatorScriptTest::preparedDevices()
+void TestSimulatorScript::preparedDevices()
 {
     QFETCH(QString, config);
     QFETCH(int, listStatus);
@@ -178,7 +178,7 @@ void SimulatorScriptTest::preparedDevices()
     QCOMPARE(verifyFirmware(firmware, workFilePath(UploadedFw)), matchesCarried);
 }
 
-void SimulatorScriptTest::downloadThroughPreparedDevices_data()
+void TestSimulatorScript::downloadThroughPreparedDevices_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<bool>("downloaded");
@@ -197,7 +197,7 @@ void SimulatorScriptTest::downloadThroughPreparedDevices_data()
 
 // The device after the worker wrote the carried firmware: what a new reading and the
 // verification find.
-void SimulatorScriptTest::downloadThroughPreparedDevices()
+void TestSimulatorScript::downloadThroughPreparedDevices()
 {
     QFETCH(QString, config);
     QFETCH(bool, downloaded);
@@ -211,7 +211,7 @@ void SimulatorScriptTest::downloadThroughPreparedDevices()
     QCOMPARE(verifyFirmware(firmware, workFilePath(UploadedFw)), verifiedAfter);
 }
 
-void SimulatorScriptTest::deviceIsAwayWhileRestarting()
+void TestSimulatorScript::deviceIsAwayWhileRestarting()
 {
     // Ample time to list while the device is away, whatever the load on the machine.
     qputenv("DFU_UTIL_SIMULATOR_REBOOT_MS", "4000");
@@ -231,7 +231,7 @@ void SimulatorScriptTest::deviceIsAwayWhileRestarting()
     QCOMPARE(readFirmwareInfoFromDevice().revision, QStringLiteral("D3"));
 }
 
-void SimulatorScriptTest::downloadErasesOnlyTheSectorsItTouches()
+void TestSimulatorScript::downloadErasesOnlyTheSectorsItTouches()
 {
     MessageCapture capture;
     QCOMPARE(setupSimulationConfig(QStringLiteral("old_firmware")), 0);
@@ -253,7 +253,7 @@ void SimulatorScriptTest::downloadErasesOnlyTheSectorsItTouches()
     QCOMPARE(flash.mid(32768), fileBytes(before).mid(32768));
 }
 
-void SimulatorScriptTest::uploadsWriteTheRequestedLength_data()
+void TestSimulatorScript::uploadsWriteTheRequestedLength_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<int>("length");
@@ -264,7 +264,7 @@ void SimulatorScriptTest::uploadsWriteTheRequestedLength_data()
     QTest::addRow("one byte") << "old_firmware" << 1 << 1;
 }
 
-void SimulatorScriptTest::uploadsWriteTheRequestedLength()
+void TestSimulatorScript::uploadsWriteTheRequestedLength()
 {
     QFETCH(QString, config);
     QFETCH(int, length);
@@ -283,7 +283,7 @@ void SimulatorScriptTest::uploadsWriteTheRequestedLength()
 }
 
 // Like dfu-util 0.11, which never overwrites an upload target.
-void SimulatorScriptTest::uploadRefusesAnExistingFile()
+void TestSimulatorScript::uploadRefusesAnExistingFile()
 {
     const QString path = workFilePath(UploadedOtp);
     QVERIFY(writeFile(path, "earlier"));
@@ -294,7 +294,7 @@ void SimulatorScriptTest::uploadRefusesAnExistingFile()
     removeFileIfExists(path);
 }
 
-void SimulatorScriptTest::listLinesHaveTheFormOfDfuUtil()
+void TestSimulatorScript::listLinesHaveTheFormOfDfuUtil()
 {
     const QRegularExpression line(QStringLiteral(
         "^Found DFU: \\[0483:df11\\] ver=2200, devnum=\\d+, cfg=1, intf=0, path=\"\\d+-\\d+(\\.\\d+)*\", "
@@ -314,7 +314,7 @@ void SimulatorScriptTest::listLinesHaveTheFormOfDfuUtil()
     QVERIFY(lines.at(2).contains(QStringLiteral("name=\"@Option Bytes  /0x1FFFC000/01*016 e\"")));
 }
 
-void SimulatorScriptTest::downloadReportsLikeDfuUtil()
+void TestSimulatorScript::downloadReportsLikeDfuUtil()
 {
     MessageCapture capture;
     const DfuRunResult result = runDfuCommand(DownloadFw, {firmware});
@@ -328,7 +328,7 @@ void SimulatorScriptTest::downloadReportsLikeDfuUtil()
                                                   "Transitioning to dfuMANIFEST state\n")));
 }
 
-void SimulatorScriptTest::unknownConfigurationKeepsTheDevice()
+void TestSimulatorScript::unknownConfigurationKeepsTheDevice()
 {
     MessageCapture capture;
     QCOMPARE(setupSimulationConfig(QStringLiteral("current_firmware")), 0);
@@ -336,6 +336,6 @@ void SimulatorScriptTest::unknownConfigurationKeepsTheDevice()
     QCOMPARE(readFirmwareInfoFromDevice().revision, QStringLiteral("D3"));
 }
 
-QTEST_GUILESS_MAIN(SimulatorScriptTest)
+QTEST_GUILESS_MAIN(TestSimulatorScript)
 
-#include "simulatorscripttest.moc"
+#include "test_simulator_script.moc"

@@ -1,6 +1,6 @@
 // The tool's device operations, with their own command lines and parsing, against the
 // emulated bootloader through the carried dfu-util.
-#include "testrealdevice.h"
+#include "emulatedbootloaderfixture.h"
 
 #include "base/workfiles.h"
 #include "device/otpinfo.h"
@@ -13,7 +13,25 @@
 
 using namespace fixture;
 
-void TestRealDevice::listDfuDevicesSeesTheBootloader_data()
+class TestDeviceOperations : public EmulatedBootloaderFixture
+{
+    Q_OBJECT
+
+private slots:
+    void listDfuDevicesSeesTheBootloader_data();
+    void listDfuDevicesSeesTheBootloader();
+    void otpUploadReadsTheArea_data();
+    void otpUploadReadsTheArea();
+    void firmwareInfoFromDevice_data();
+    void firmwareInfoFromDevice();
+    void uploadFirmwareReadsTheFlash_data();
+    void uploadFirmwareReadsTheFlash();
+    void downloadedFirmwarePassesVerification();
+    void verificationFails_data();
+    void verificationFails();
+};
+
+void TestDeviceOperations::listDfuDevicesSeesTheBootloader_data()
 {
     QTest::addColumn<Condition>("condition");
     QTest::addColumn<int>("status");
@@ -26,7 +44,7 @@ void TestRealDevice::listDfuDevicesSeesTheBootloader_data()
     QTest::addRow("no permission") << Condition::NoAccess << 1 << QStringList();
 }
 
-void TestRealDevice::listDfuDevicesSeesTheBootloader()
+void TestDeviceOperations::listDfuDevicesSeesTheBootloader()
 {
     QFETCH(Condition, condition);
     QFETCH(int, status);
@@ -40,7 +58,7 @@ void TestRealDevice::listDfuDevicesSeesTheBootloader()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::otpUploadReadsTheArea_data()
+void TestDeviceOperations::otpUploadReadsTheArea_data()
 {
     QTest::addColumn<int>("otpType");
     QTest::addColumn<int>("decodedType");
@@ -51,7 +69,7 @@ void TestRealDevice::otpUploadReadsTheArea_data()
     QTest::addRow("blank area") << -1 << 0 << true;
 }
 
-void TestRealDevice::otpUploadReadsTheArea()
+void TestDeviceOperations::otpUploadReadsTheArea()
 {
     QFETCH(int, otpType);
     QFETCH(int, decodedType);
@@ -72,7 +90,7 @@ void TestRealDevice::otpUploadReadsTheArea()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::firmwareInfoFromDevice_data()
+void TestDeviceOperations::firmwareInfoFromDevice_data()
 {
     QTest::addColumn<QByteArray>("installed");
     QTest::addColumn<Condition>("condition");
@@ -86,7 +104,7 @@ void TestRealDevice::firmwareInfoFromDevice_data()
     QTest::addRow("no device") << firmware << Condition::Unplugged << false << QString();
 }
 
-void TestRealDevice::firmwareInfoFromDevice()
+void TestDeviceOperations::firmwareInfoFromDevice()
 {
     QFETCH(QByteArray, installed);
     QFETCH(Condition, condition);
@@ -106,7 +124,7 @@ void TestRealDevice::firmwareInfoFromDevice()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::uploadFirmwareReadsTheFlash_data()
+void TestDeviceOperations::uploadFirmwareReadsTheFlash_data()
 {
     QTest::addColumn<int>("length");
 
@@ -115,7 +133,7 @@ void TestRealDevice::uploadFirmwareReadsTheFlash_data()
     QTest::addRow("carried image length") << int(firmware.size());
 }
 
-void TestRealDevice::uploadFirmwareReadsTheFlash()
+void TestDeviceOperations::uploadFirmwareReadsTheFlash()
 {
     QFETCH(int, length);
     const QString target = workFilePath(UploadedFw);
@@ -126,7 +144,7 @@ void TestRealDevice::uploadFirmwareReadsTheFlash()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::downloadedFirmwarePassesVerification()
+void TestDeviceOperations::downloadedFirmwarePassesVerification()
 {
     state->setSwitch(EmulatorState::ReplugDelayMs, QStringLiteral("3600000"));
 
@@ -142,7 +160,7 @@ void TestRealDevice::downloadedFirmwarePassesVerification()
     QCOMPARE(state->errors(), QStringList());
 }
 
-void TestRealDevice::verificationFails_data()
+void TestDeviceOperations::verificationFails_data()
 {
     QTest::addColumn<Condition>("condition");
 
@@ -151,7 +169,7 @@ void TestRealDevice::verificationFails_data()
     QTest::addRow("no device") << Condition::Unplugged;
 }
 
-void TestRealDevice::verificationFails()
+void TestDeviceOperations::verificationFails()
 {
     QFETCH(Condition, condition);
     // A flash that matches the carried image up to where the device goes: only a complete
@@ -166,3 +184,7 @@ void TestRealDevice::verificationFails()
     QVERIFY(!verifyFirmware(workFilePath(FirmwareBin), workFilePath(UploadedFw)));
     QCOMPARE(state->errors(), QStringList());
 }
+
+QTEST_GUILESS_MAIN(TestDeviceOperations)
+
+#include "test_device_operations.moc"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class SimulatorTest : public QObject
+class TestDfuSimulator : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private:
     std::optional<DfuSettingsGuard> guard;
 };
 
-void SimulatorTest::rewrittenCommandLines_data()
+void TestDfuSimulator::rewrittenCommandLines_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QStringList>("arguments");   // without --fast-progress
@@ -52,7 +52,7 @@ void SimulatorTest::rewrittenCommandLines_data()
                                             << QStringList{"--dfu-util-command", "setup_prepared_config"};
 }
 
-void SimulatorTest::rewrittenCommandLines()
+void TestDfuSimulator::rewrittenCommandLines()
 {
     QFETCH(int, command);
     QFETCH(QStringList, arguments);
@@ -72,7 +72,7 @@ void SimulatorTest::rewrittenCommandLines()
     QCOMPARE(dfuCommandTable.value(command).arguments, arguments);
 }
 
-void SimulatorTest::missingEntryIsCreated()
+void TestDfuSimulator::missingEntryIsCreated()
 {
     dfuCommandTable.remove(DownloadFw);
     setupSimulatorCommand(DownloadFw, QStringLiteral("download_FW"), true);
@@ -83,7 +83,7 @@ void SimulatorTest::missingEntryIsCreated()
 }
 
 // The script's "version" must satisfy the start-up check like the real dfu-util.
-void SimulatorTest::runsStartTheScriptByItsAbsolutePath()
+void TestDfuSimulator::runsStartTheScriptByItsAbsolutePath()
 {
     setupSimulator(true);
     MessageCapture capture;
@@ -95,7 +95,7 @@ void SimulatorTest::runsStartTheScriptByItsAbsolutePath()
                           QStringLiteral("Result of execution test: status was ok and output: \"as expected\"")}));
 }
 
-void SimulatorTest::failedConfigurationIsReported()
+void TestDfuSimulator::failedConfigurationIsReported()
 {
     QTemporaryDir state;
     QVERIFY(state.isValid());
@@ -110,6 +110,6 @@ void SimulatorTest::failedConfigurationIsReported()
                                          .arg(exitCode));
 }
 
-QTEST_GUILESS_MAIN(SimulatorTest)
+QTEST_GUILESS_MAIN(TestDfuSimulator)
 
-#include "simulatortest.moc"
+#include "test_dfu_simulator.moc"

@@ -1,5 +1,3 @@
-#include "testgui.h"
-
 #include "base/startupfailure.h"
 #include "gui/circle.h"
 #include "gui/installbutton.h"
@@ -17,7 +15,28 @@
 
 #include <limits>
 
-void TestGui::progressBarTimings_data()
+class TestWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void progressBarTimings_data();
+    void progressBarTimings();
+    void progressBarRunEndsByItself();
+    void progressBarRestartsFromMinimum();
+    void progressBarShowsReportedValue();
+    void stallWatch();
+    void installButton_data();
+    void installButton();
+    void circleGeometry_data();
+    void circleGeometry();
+    void circlePaintsARing();
+    void createCircles();
+    void startupFailureBox_data();
+    void startupFailureBox();
+};
+
+void TestWidgets::progressBarTimings_data()
 {
     QTest::addColumn<double>("earlierDuration");
     QTest::addColumn<bool>("withDuration");
@@ -40,7 +59,7 @@ void TestGui::progressBarTimings_data()
                                     << std::numeric_limits<int>::max() / 100;
 }
 
-void TestGui::progressBarTimings()
+void TestWidgets::progressBarTimings()
 {
     QFETCH(double, earlierDuration);
     QFETCH(bool, withDuration);
@@ -65,7 +84,7 @@ void TestGui::progressBarTimings()
     QVERIFY(bar->isVisibleTo(&parent));
 }
 
-void TestGui::progressBarRunEndsByItself()
+void TestWidgets::progressBarRunEndsByItself()
 {
     ProgressBar bar;
     bar.setFormat(QStringLiteral("kept"));
@@ -88,7 +107,7 @@ void TestGui::progressBarRunEndsByItself()
     QCOMPARE(bar.value(), bar.maximum());
 }
 
-void TestGui::progressBarRestartsFromMinimum()
+void TestWidgets::progressBarRestartsFromMinimum()
 {
     ProgressBar bar;
     bar.startAutoProgress(QStringLiteral("first"), 0.5);
@@ -101,7 +120,7 @@ void TestGui::progressBarRestartsFromMinimum()
 }
 
 // A reported step ends the animation at once: the timer must not tick the value away again.
-void TestGui::progressBarShowsReportedValue()
+void TestWidgets::progressBarShowsReportedValue()
 {
     ProgressBar bar;
     bar.startAutoProgress(QStringLiteral("Upgrading firmware"), 0.2);
@@ -113,7 +132,7 @@ void TestGui::progressBarShowsReportedValue()
     QVERIFY(!bar.isHidden());
 }
 
-void TestGui::stallWatch()
+void TestWidgets::stallWatch()
 {
     StallWatch watch(1000);
     QSignalSpy stalled(&watch, &StallWatch::stalled);
@@ -141,7 +160,7 @@ void TestGui::stallWatch()
     QCOMPARE(resumed.count(), 1);
 }
 
-void TestGui::installButton_data()
+void TestWidgets::installButton_data()
 {
     QTest::addColumn<bool>("disable");
     QTest::addColumn<int>("clicks");
@@ -154,7 +173,7 @@ void TestGui::installButton_data()
 // A click is logged with the line the log readers look for, once; a disabled button takes
 // none. The window may scale the button down, but never below a height a finger can hit.
 // The object name is what the button is found by.
-void TestGui::installButton()
+void TestWidgets::installButton()
 {
     QFETCH(bool, disable);
     QFETCH(int, clicks);
@@ -177,7 +196,7 @@ void TestGui::installButton()
     QCOMPARE(button->height(), 30);
 }
 
-void TestGui::circleGeometry_data()
+void TestWidgets::circleGeometry_data()
 {
     QTest::addColumn<QPoint>("center");
     QTest::addColumn<int>("radius");
@@ -192,7 +211,7 @@ void TestGui::circleGeometry_data()
     QTest::addRow("close to the edge") << QPoint(5, 8) << 10 << 6 << QRect(-5, -2, 20, 20) << QRect(3, 3, 14, 14);
 }
 
-void TestGui::circleGeometry()
+void TestWidgets::circleGeometry()
 {
     QFETCH(QPoint, center);
     QFETCH(int, radius);
@@ -209,7 +228,7 @@ void TestGui::circleGeometry()
     QCOMPARE(circle.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
 }
 
-void TestGui::circlePaintsARing()
+void TestWidgets::circlePaintsARing()
 {
     const QColor line(0, 0, 255);
     Circle circle(20, 20, 20, 5, line);
@@ -225,7 +244,7 @@ void TestGui::circlePaintsARing()
     QCOMPARE(image.pixelColor(39, 39), QColor(Qt::white));
 }
 
-void TestGui::createCircles()
+void TestWidgets::createCircles()
 {
     QWidget parent;
     parent.resize(300, 300);
@@ -243,7 +262,7 @@ void TestGui::createCircles()
     QVERIFY(circles.at(1)->isVisible());
 }
 
-void TestGui::startupFailureBox_data()
+void TestWidgets::startupFailureBox_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("title");
@@ -260,7 +279,7 @@ void TestGui::startupFailureBox_data()
 // Start-up shows the box and goes on: it must be shown without waiting for the user, name
 // the step, the folder, the reason and the remedy, belong to the window, and go away when
 // closed.
-void TestGui::startupFailureBox()
+void TestWidgets::startupFailureBox()
 {
     QFETCH(int, step);
     QFETCH(QString, title);
@@ -284,3 +303,7 @@ void TestGui::startupFailureBox()
     box->close();
     QTRY_VERIFY(box.isNull());
 }
+
+QTEST_MAIN(TestWidgets)
+
+#include "test_widgets.moc"

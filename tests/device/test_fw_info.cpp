@@ -1,5 +1,3 @@
-#include "testdevice.h"
-
 #include "device/deviceinfo.h"
 #include "device/fwinfo.h"
 
@@ -11,6 +9,10 @@
 
 using namespace checks;
 using namespace fixture;
+
+using Details = QVector<QPair<QString, QString>>;
+Q_DECLARE_METATYPE(FW_Info)
+Q_DECLARE_METATYPE(DeviceInfo)
 
 namespace {
 
@@ -30,7 +32,22 @@ DeviceInfo deviceInfo(bool valid, quint8 type, const QString &revision)
 
 } // namespace
 
-void TestDevice::parseFwInfo_data()
+class TestFwInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseFwInfo_data();
+    void parseFwInfo();
+    void readFwInfoString_data();
+    void readFwInfoString();
+    void fwInfoText_data();
+    void fwInfoText();
+    void deviceInfoText_data();
+    void deviceInfoText();
+};
+
+void TestFwInfo::parseFwInfo_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<bool>("valid");
@@ -110,7 +127,7 @@ void TestDevice::parseFwInfo_data()
     failed("begin marker at 1949", place(place(flash, 1949, beginMarker), 10, endMarker), {});
 }
 
-void TestDevice::parseFwInfo()
+void TestFwInfo::parseFwInfo()
 {
     QFETCH(QByteArray, image);
     QFETCH(bool, valid);
@@ -131,7 +148,7 @@ void TestDevice::parseFwInfo()
     QCOMPARE(capture.texts().size(), debugLines.size());
 }
 
-void TestDevice::readFwInfoString_data()
+void TestFwInfo::readFwInfoString_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("offset");
@@ -153,7 +170,7 @@ void TestDevice::readFwInfoString_data()
     QTest::addRow("UTF-8") << stringField("Gr\xc3\xb6\xc3\x9f" "e") << 0 << utf8("Gr\xc3\xb6\xc3\x9f" "e");
 }
 
-void TestDevice::readFwInfoString()
+void TestFwInfo::readFwInfoString()
 {
     QFETCH(QByteArray, image);
     QFETCH(int, offset);
@@ -161,7 +178,7 @@ void TestDevice::readFwInfoString()
     QCOMPARE(::readFwInfoString(image, offset), text);
 }
 
-void TestDevice::fwInfoText_data()
+void TestFwInfo::fwInfoText_data()
 {
     QTest::addColumn<FW_Info>("info");
     QTest::addColumn<QString>("text");
@@ -186,14 +203,14 @@ void TestDevice::fwInfoText_data()
         << head + "\n    " + utf8("Gr\xc3\xb6\xc3\x9f" "e") + spaces(26) + ": " + utf8("\xe2\x82\xac") + spaces(30);
 }
 
-void TestDevice::fwInfoText()
+void TestFwInfo::fwInfoText()
 {
     QFETCH(FW_Info, info);
     QFETCH(QString, text);
     QCOMPARE(::fwInfoText(info), text);
 }
 
-void TestDevice::deviceInfoText_data()
+void TestFwInfo::deviceInfoText_data()
 {
     QTest::addColumn<DeviceInfo>("info");
     QTest::addColumn<QString>("text");
@@ -205,10 +222,13 @@ void TestDevice::deviceInfoText_data()
     QTest::addRow("filled") << deviceInfo(true, 43, "D3") << "DeviceInfo:\n\tDevice type:\t43\n\tFW_revision:\tD3\n";
 }
 
-void TestDevice::deviceInfoText()
+void TestFwInfo::deviceInfoText()
 {
     QFETCH(DeviceInfo, info);
     QFETCH(QString, text);
     QCOMPARE(::deviceInfoText(info), text);
 }
 
+QTEST_GUILESS_MAIN(TestFwInfo)
+
+#include "test_fw_info.moc"

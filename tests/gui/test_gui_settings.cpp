@@ -1,5 +1,3 @@
-#include "testgui.h"
-
 #include "base/textfile.h"
 #include "gui/guisettings.h"
 
@@ -30,7 +28,27 @@ QStringList labelIds(const GuiSettings &settings)
 
 } // namespace
 
-void TestGui::carriedLayoutFile()
+class TestGuiSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void carriedLayoutFile();
+    void labelReadingRules_data();
+    void labelReadingRules();
+    void circleReadingRules_data();
+    void circleReadingRules();
+    void documentShapes_data();
+    void documentShapes();
+    void labelLookup_data();
+    void labelLookup();
+    void loadGuiSettingsFromFile();
+    void labelTextForms_data();
+    void labelTextForms();
+    void settingsTextForm();
+};
+
+void TestGuiSettings::carriedLayoutFile()
 {
     const GuiSettings settings = loadGuiSettings(QStringLiteral(":resources/settings_GUI.json"));
 
@@ -38,15 +56,14 @@ void TestGui::carriedLayoutFile()
     QVERIFY(settings.circles.isEmpty());
     QCOMPARE(labelIds(settings),
              QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
-                          "status_devRevUnknown", "status_noAccess", "status_noAccessWindows", "status_manyDevices",
-                          "status_upgradeInterrupted", "status_verifyFailed", "status_restarting",
-                          "status_stalled", "status_deviceNotAnswering", "status_unidentified", "app_name",
-                          "sim_mode", "debug_mode"}));
+                          "status_devRevUnknown", "status_deviceNotAccessible", "status_deviceNotAccessibleWindows", "status_manyDevices",
+                          "status_upgradeInterrupted", "status_verifyFailed", "status_restarting", "status_stalled", "status_deviceNotAnswering",
+                          "status_deviceUnidentified", "app_name", "sim_mode", "debug_mode"}));
 
     const QSet<QString> statusTexts{"status_devConn",         "status_devRev",          "status_devRevUnknown",
-                                    "status_noAccess",        "status_noAccessWindows", "status_manyDevices",
-                                    "status_upgradeInterrupted", "status_verifyFailed", "status_restarting",
-                                    "status_stalled",         "status_deviceNotAnswering", "status_unidentified"};
+                                    "status_deviceNotAccessible",        "status_deviceNotAccessibleWindows", "status_manyDevices",
+                                    "status_upgradeInterrupted", "status_verifyFailed", "status_restarting", "status_stalled", "status_deviceNotAnswering",
+                                    "status_deviceUnidentified"};
     const QSet<QString> notCreated = statusTexts + QSet<QString>{"8b2", "app_name", "sim_mode", "debug_mode"};
     const QSet<QString> unplaced = statusTexts + QSet<QString>{"8b2"};
     for (const LabelSpec &label : settings.labels) {
@@ -66,11 +83,11 @@ void TestGui::carriedLayoutFile()
     QCOMPARE(labelText(settings, "status_noDev"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nNote: If there is no connection, "
                             "press and hold left knob while\nconnecting cable.</span>"));
-    QCOMPARE(labelText(settings, "status_noAccess"),
+    QCOMPARE(labelText(settings, "status_deviceNotAccessible"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but this computer does not let the tool open it.\n<br>\r\nCheck the udev rule (man "
                             "kelvora-upgrade-tool), then plug the product in again.</span>"));
-    QCOMPARE(labelText(settings, "status_noAccessWindows"),
+    QCOMPARE(labelText(settings, "status_deviceNotAccessibleWindows"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but this computer does not let the tool open it.\n<br>\r\nInstall the WinUSB driver for "
                             "\"STM32 BOOTLOADER\" (0483:DF11), e.g. with Zadig, and replug.</span>"));
@@ -86,14 +103,14 @@ void TestGui::carriedLayoutFile()
     QCOMPARE(labelText(settings, "status_deviceNotAnswering"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe device in upgrade mode did not "
                             "answer.\n<br>\r\nUnplug it and plug it in again.</span>"));
-    QCOMPARE(labelText(settings, "status_unidentified"),
+    QCOMPARE(labelText(settings, "status_deviceUnidentified"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nA device in upgrade mode is connected, "
                             "but it cannot be identified,\n<br>\r\nso it will not be upgraded.</span>"));
     QCOMPARE(labelText(settings, "app_name"), QString());
     QCOMPARE(labelText(settings, "8b2"), QStringLiteral("Click here to start upgrade."));
 }
 
-void TestGui::labelReadingRules_data()
+void TestGuiSettings::labelReadingRules_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("id");
@@ -142,7 +159,7 @@ void TestGui::labelReadingRules_data()
                                   << QPoint(1, 2) << -1 << "" << "" << true << true;
 }
 
-void TestGui::labelReadingRules()
+void TestGuiSettings::labelReadingRules()
 {
     QFETCH(QString, json);
 
@@ -160,7 +177,7 @@ void TestGui::labelReadingRules()
     QTEST(label.white, "white");
 }
 
-void TestGui::circleReadingRules_data()
+void TestGuiSettings::circleReadingRules_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("name");
@@ -194,7 +211,7 @@ void TestGui::circleReadingRules_data()
     QTest::addRow("colour as number") << R"({"color": 255})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
 }
 
-void TestGui::circleReadingRules()
+void TestGuiSettings::circleReadingRules()
 {
     QFETCH(QString, json);
     QFETCH(bool, colorValid);
@@ -214,7 +231,7 @@ void TestGui::circleReadingRules()
         QCOMPARE(circle.color.name(QColor::HexArgb), argb);
 }
 
-void TestGui::documentShapes_data()
+void TestGuiSettings::documentShapes_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QStringList>("labelIds");
@@ -233,7 +250,7 @@ void TestGui::documentShapes_data()
                                         << QStringList();
 }
 
-void TestGui::documentShapes()
+void TestGuiSettings::documentShapes()
 {
     QFETCH(QString, json);
     QFETCH(QStringList, circleNames);
@@ -248,7 +265,7 @@ void TestGui::documentShapes()
     QCOMPARE(names, circleNames);
 }
 
-void TestGui::labelLookup_data()
+void TestGuiSettings::labelLookup_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("text");
@@ -263,7 +280,7 @@ void TestGui::labelLookup_data()
     QTest::addRow("empty id matches a label without id") << "" << "anonymous" << QStringList() << 2;
 }
 
-void TestGui::labelLookup()
+void TestGuiSettings::labelLookup()
 {
     QFETCH(QString, id);
     QFETCH(QString, text);
@@ -289,7 +306,7 @@ void TestGui::labelLookup()
     QCOMPARE(capture.texts(QtWarningMsg), warnings);
 }
 
-void TestGui::loadGuiSettingsFromFile()
+void TestGuiSettings::loadGuiSettingsFromFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("layout.json"));
@@ -310,7 +327,7 @@ void TestGui::loadGuiSettingsFromFile()
     }
 }
 
-void TestGui::labelTextForms_data()
+void TestGuiSettings::labelTextForms_data()
 {
     QTest::addColumn<QString>("json");
     QTest::addColumn<QString>("text");
@@ -327,14 +344,14 @@ void TestGui::labelTextForms_data()
                                                    << "Label '%2': (-1,-1) {} font='%3':-1: '%1 with %2'";
 }
 
-void TestGui::labelTextForms()
+void TestGuiSettings::labelTextForms()
 {
     QFETCH(QString, json);
 
     QTEST(labelSpecText(parseLabel(json).labels.first()), "text");
 }
 
-void TestGui::settingsTextForm()
+void TestGuiSettings::settingsTextForm()
 {
     const GuiSettings settings = parseGuiSettings(R"({
         "circles": [{"name": "ring %1", "center": {"x": 10, "y": -20}, "radius": 8, "pen_width": 2,
@@ -351,3 +368,7 @@ void TestGui::settingsTextForm()
     QCOMPARE(guiSettingsText(GuiSettings()), QStringLiteral("GUI settings:\n\tInvalid\n"));
     QCOMPARE(guiSettingsText(parseGuiSettings(QString())), QStringLiteral("GUI settings:\n"));
 }
+
+QTEST_MAIN(TestGuiSettings)
+
+#include "test_gui_settings.moc"

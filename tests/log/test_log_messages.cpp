@@ -1,5 +1,3 @@
-#include "testlog.h"
-
 #include "standarderrorcapture.h"
 
 #include "log/logview.h"
@@ -28,12 +26,27 @@ QStringList viewLines(const LogWindow &window)
 
 } // namespace
 
-void TestLog::cleanup()
+class TestLogMessages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void messageForms_data();
+    void messageForms();
+    void unknownMessageTypeWritesNothing();
+    void workerThreadMessagesArriveInOrder();
+    void queuedMessagesAreDeliveredAfterTheEventLoop();
+    void defaultHandlerRelaysNothing();
+    void messagesWithoutLogWindowAreDropped();
+};
+
+void TestLogMessages::cleanup()
 {
     qInstallMessageHandler(nullptr);
 }
 
-void TestLog::messageForms_data()
+void TestLogMessages::messageForms_data()
 {
     QTest::addColumn<QtMsgType>("type");
     QTest::addColumn<QString>("message");
@@ -67,7 +80,7 @@ void TestLog::messageForms_data()
                                                 << QByteArray("Debug: <b>bold</b> &amp; more ((null):0, (null))\n");
 }
 
-void TestLog::messageForms()
+void TestLogMessages::messageForms()
 {
     QFETCH(QtMsgType, type);
     QFETCH(QString, message);
@@ -103,7 +116,7 @@ void TestLog::messageForms()
     QTEST(standardError.finish(), "standardError");
 }
 
-void TestLog::unknownMessageTypeWritesNothing()
+void TestLogMessages::unknownMessageTypeWritesNothing()
 {
     LogWindow window;
     StandardErrorCapture standardError;
@@ -114,7 +127,7 @@ void TestLog::unknownMessageTypeWritesNothing()
     QCOMPARE(window.dialog()->textView()->toPlainText(), QString());
 }
 
-void TestLog::workerThreadMessagesArriveInOrder()
+void TestLogMessages::workerThreadMessagesArriveInOrder()
 {
     LogWindow window;
     logWindow = &window;
@@ -148,7 +161,7 @@ void TestLog::workerThreadMessagesArriveInOrder()
 
 // The shutdown runs after the event loop: what the worker logs while it stops (the stop of
 // a dfu-util run, its exit line) must still reach the view and standard error.
-void TestLog::queuedMessagesAreDeliveredAfterTheEventLoop()
+void TestLogMessages::queuedMessagesAreDeliveredAfterTheEventLoop()
 {
     LogWindow window;
     logWindow = &window;
@@ -170,7 +183,7 @@ void TestLog::queuedMessagesAreDeliveredAfterTheEventLoop()
                                                 "Info: Exit with -1 from \"dfu-util\" ((null):0, (null))\n"));
 }
 
-void TestLog::defaultHandlerRelaysNothing()
+void TestLogMessages::defaultHandlerRelaysNothing()
 {
     LogWindow window;
     logWindow = &window;
@@ -189,7 +202,7 @@ void TestLog::defaultHandlerRelaysNothing()
     QVERIFY2(!output.contains("Warning: not relayed"), output.constData());
 }
 
-void TestLog::messagesWithoutLogWindowAreDropped()
+void TestLogMessages::messagesWithoutLogWindowAreDropped()
 {
     auto window = std::make_unique<LogWindow>();
     logWindow = window.get();
@@ -203,3 +216,7 @@ void TestLog::messagesWithoutLogWindowAreDropped()
 
     QCOMPARE(standardError.finish(), QByteArray());
 }
+
+QTEST_MAIN(TestLogMessages)
+
+#include "test_log_messages.moc"

@@ -57,7 +57,7 @@ bool processIsGone(qint64 pid)
 
 Q_DECLARE_METATYPE(StopAt)
 
-class DfuRunnerTest : public QObject
+class TestDfuRunner : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private:
     std::optional<DfuSettingsGuard> guard;
 };
 
-void DfuRunnerTest::progressIsHandedOn_data()
+void TestDfuRunner::progressIsHandedOn_data()
 {
     QTest::addColumn<QString>("early");
     QTest::addColumn<QString>("late");
@@ -106,7 +106,7 @@ void DfuRunnerTest::progressIsHandedOn_data()
 
 // The child goes on only once the first step has been handed on, or after a second without
 // one; a bar read only at the end would leave its first step late.
-void DfuRunnerTest::progressIsHandedOn()
+void TestDfuRunner::progressIsHandedOn()
 {
     QFETCH(QString, early);
     QFETCH(QString, late);
@@ -137,7 +137,7 @@ void DfuRunnerTest::progressIsHandedOn()
     QVERIFY(firstStepMs < 1000);
 }
 
-void DfuRunnerTest::results_data()
+void TestDfuRunner::results_data()
 {
     QTest::addColumn<QStringList>("fixed");
     QTest::addColumn<QStringList>("extra");
@@ -169,7 +169,7 @@ void DfuRunnerTest::results_data()
         << "fixed one\n-U\npath with spaces/x.bin\nlast\n" << "";
 }
 
-void DfuRunnerTest::results()
+void TestDfuRunner::results()
 {
     QFETCH(QStringList, fixed);
     QFETCH(QStringList, extra);
@@ -185,7 +185,7 @@ void DfuRunnerTest::results()
     QCOMPARE(result.errorOutput, errorOutput);
 }
 
-void DfuRunnerTest::logLines_data()
+void TestDfuRunner::logLines_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QStringList>("fixed");
@@ -226,7 +226,7 @@ void DfuRunnerTest::logLines_data()
                            .arg(fixture)};
 }
 
-void DfuRunnerTest::logLines()
+void TestDfuRunner::logLines()
 {
     QFETCH(int, command);
     QFETCH(QStringList, fixed);
@@ -239,7 +239,7 @@ void DfuRunnerTest::logLines()
     QCOMPARE(capture.texts().size(), lines.size());
 }
 
-void DfuRunnerTest::toolDirectoryPrefixesTheProgram()
+void TestDfuRunner::toolDirectoryPrefixesTheProgram()
 {
     const QFileInfo fixture(fixtureProgram());
     dfuToolDirectory = fixture.absolutePath();
@@ -253,7 +253,7 @@ void DfuRunnerTest::toolDirectoryPrefixesTheProgram()
                              .arg(fixture.absolutePath(), fixture.fileName())});
 }
 
-void DfuRunnerTest::programThatCannotStart_data()
+void TestDfuRunner::programThatCannotStart_data()
 {
     QTest::addColumn<bool>("existsWithoutPermission");
 
@@ -262,7 +262,7 @@ void DfuRunnerTest::programThatCannotStart_data()
 }
 
 // Such a run is a failure, not an empty success: the caller must not mistake it for one.
-void DfuRunnerTest::programThatCannotStart()
+void TestDfuRunner::programThatCannotStart()
 {
     QFETCH(bool, existsWithoutPermission);
 
@@ -287,7 +287,7 @@ void DfuRunnerTest::programThatCannotStart()
     QCOMPARE(lines.at(2), QStringLiteral("Exit with -1 from \"%1\" (\"-V\") returned: \"\"").arg(program));
 }
 
-void DfuRunnerTest::childOutlivingTheFirstWait()
+void TestDfuRunner::childOutlivingTheFirstWait()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -317,7 +317,7 @@ void DfuRunnerTest::childOutlivingTheFirstWait()
                           QStringLiteral("will wait again, forever")}));
 }
 
-void DfuRunnerTest::launchedProgram_data()
+void TestDfuRunner::launchedProgram_data()
 {
     QTest::addColumn<int>("platform");
     QTest::addColumn<QString>("bash");
@@ -341,7 +341,7 @@ void DfuRunnerTest::launchedProgram_data()
 }
 
 // Which program the operating system is asked to start; the log keeps naming the script.
-void DfuRunnerTest::launchedProgram()
+void TestDfuRunner::launchedProgram()
 {
     QFETCH(int, platform);
     QFETCH(QString, bash);
@@ -355,7 +355,7 @@ void DfuRunnerTest::launchedProgram()
     QCOMPARE(launch.arguments, startedArguments);
 }
 
-void DfuRunnerTest::runEndsEarly_data()
+void TestDfuRunner::runEndsEarly_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("mode");
@@ -377,7 +377,7 @@ void DfuRunnerTest::runEndsEarly_data()
 }
 
 // However a run ends early, it returns -1 with a line saying why, and its child is gone.
-void DfuRunnerTest::runEndsEarly()
+void TestDfuRunner::runEndsEarly()
 {
     QFETCH(int, command);
     QFETCH(QString, mode);
@@ -422,7 +422,7 @@ void DfuRunnerTest::runEndsEarly()
                                .arg(fixture, mode, pidFile));
 }
 
-void DfuRunnerTest::bareNameIsNeverStarted_data()
+void TestDfuRunner::bareNameIsNeverStarted_data()
 {
     QTest::addColumn<QString>("toolDirectory");
     QTest::addColumn<QString>("program");
@@ -434,7 +434,7 @@ void DfuRunnerTest::bareNameIsNeverStarted_data()
 
 // A bare name would start whatever dfu-util the search path holds, and a relative one
 // whatever the current folder holds.
-void DfuRunnerTest::bareNameIsNeverStarted()
+void TestDfuRunner::bareNameIsNeverStarted()
 {
     QFETCH(QString, toolDirectory);
     QFETCH(QString, program);
@@ -452,7 +452,7 @@ void DfuRunnerTest::bareNameIsNeverStarted()
                           QStringLiteral("Exit with -1 from \"%1\" (\"-V\") returned: \"\"").arg(path)}));
 }
 
-void DfuRunnerTest::outputIsCapped_data()
+void TestDfuRunner::outputIsCapped_data()
 {
     QTest::addColumn<QString>("flood");   // the fixture word: standard output or standard error
     QTest::addColumn<int>("bytes");
@@ -473,7 +473,7 @@ void DfuRunnerTest::outputIsCapped_data()
 
 // A child that prints without end on either channel is read to its end, but only the
 // first MiB of each is kept.
-void DfuRunnerTest::outputIsCapped()
+void TestDfuRunner::outputIsCapped()
 {
     QFETCH(QString, flood);
     QFETCH(int, bytes);
@@ -505,6 +505,6 @@ void DfuRunnerTest::outputIsCapped()
     QVERIFY2(reported.endsWith(ending), qPrintable(reported.right(200)));
 }
 
-QTEST_GUILESS_MAIN(DfuRunnerTest)
+QTEST_GUILESS_MAIN(TestDfuRunner)
 
-#include "dfurunnertest.moc"
+#include "test_dfu_runner.moc"

@@ -1,5 +1,3 @@
-#include "testdevice.h"
-
 #include "base/workfiles.h"
 #include "device/fwinfo.h"
 #include "device/otpinfo.h"
@@ -13,8 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using namespace checks;
 using namespace fixture;
+
+using ValidityCheck = std::function<bool(const QByteArray &)>;
+Q_DECLARE_METATYPE(ValidityCheck)
 
 namespace {
 
@@ -33,7 +36,22 @@ void verifyCarriedBlock(const FW_Info &info)
 
 } // namespace
 
-void TestDevice::readFiles_data()
+class TestDeviceImages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readFiles_data();
+    void readFiles();
+    void carriedImageDecodes_data();
+    void carriedImageDecodes();
+    void desiredFwInfoReadsTheUnpackedImageOnce();
+    void truncatedImages_data();
+    void truncatedImages();
+    void randomBytesKeepTheRecordsConsistent();
+};
+
+void TestDeviceImages::readFiles_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
@@ -45,7 +63,7 @@ void TestDevice::readFiles_data()
     QTest::addRow("carried firmware") << true << resourceBytes("firmware.bin");
 }
 
-void TestDevice::readFiles()
+void TestDeviceImages::readFiles()
 {
     QFETCH(bool, exists);
     QFETCH(QByteArray, content);
@@ -81,7 +99,7 @@ void TestDevice::readFiles()
     QCOMPARE(fileLines, capture.texts());
 }
 
-void TestDevice::carriedImageDecodes_data()
+void TestDeviceImages::carriedImageDecodes_data()
 {
     QTest::addColumn<QByteArray>("image");
 
@@ -90,7 +108,7 @@ void TestDevice::carriedImageDecodes_data()
     QTest::addRow("first 2048 bytes, as read from a device") << carried.left(2048);
 }
 
-void TestDevice::carriedImageDecodes()
+void TestDeviceImages::carriedImageDecodes()
 {
     QFETCH(QByteArray, image);
     MessageCapture capture;
@@ -98,7 +116,7 @@ void TestDevice::carriedImageDecodes()
     QVERIFY(capture.texts().isEmpty());
 }
 
-void TestDevice::desiredFwInfoReadsTheUnpackedImageOnce()
+void TestDeviceImages::desiredFwInfoReadsTheUnpackedImageOnce()
 {
     QVERIFY(extractWorkFiles({FirmwareBin}, false));
     MessageCapture capture;
@@ -116,7 +134,7 @@ void TestDevice::desiredFwInfoReadsTheUnpackedImageOnce()
     QCOMPARE(capture.texts().size(), 1);
 }
 
-void TestDevice::truncatedImages_data()
+void TestDeviceImages::truncatedImages_data()
 {
     QTest::addColumn<ValidityCheck>("decodesValid");
     QTest::addColumn<QByteArray>("image");
@@ -132,7 +150,7 @@ void TestDevice::truncatedImages_data()
     QTest::addRow("OTP record at 496") << otp << place(erased(512), 496, quil) << 512;
 }
 
-void TestDevice::truncatedImages()
+void TestDeviceImages::truncatedImages()
 {
     QFETCH(ValidityCheck, decodesValid);
     QFETCH(QByteArray, image);
@@ -149,7 +167,7 @@ void TestDevice::truncatedImages()
 
 // Random images, some with markers planted where a decoder looks for them, must still
 // give records whose flags and fields agree.
-void TestDevice::randomBytesKeepTheRecordsConsistent()
+void TestDeviceImages::randomBytesKeepTheRecordsConsistent()
 {
     QRandomGenerator random(0x4B454C56);
     MessageCapture capture;
@@ -191,4 +209,6 @@ void TestDevice::randomBytesKeepTheRecordsConsistent()
     QVERIFY(validFw > 0);
 }
 
-QTEST_GUILESS_MAIN(TestDevice)
+QTEST_GUILESS_MAIN(TestDeviceImages)
+
+#include "test_device_images.moc"

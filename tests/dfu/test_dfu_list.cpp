@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-class DfuListTest : public QObject
+class TestDfuList : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private slots:
     void parseStandardError();
 };
 
-void DfuListTest::parse_data()
+void TestDfuList::parse_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("result");
@@ -74,7 +74,7 @@ void DfuListTest::parse_data()
         << QStringLiteral("Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=0");
 }
 
-void DfuListTest::parse()
+void TestDfuList::parse()
 {
     QFETCH(QString, output);
     QFETCH(int, result);
@@ -92,7 +92,7 @@ void DfuListTest::parse()
     QCOMPARE(capture.texts(QtDebugMsg), QStringList());
 }
 
-void DfuListTest::parseStandardError_data()
+void TestDfuList::parseStandardError_data()
 {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("errorOutput");
@@ -143,7 +143,7 @@ void DfuListTest::parseStandardError_data()
         << int(one_dfu_device) << QStringList{a} << none << 1;
 }
 
-void DfuListTest::parseStandardError()
+void TestDfuList::parseStandardError()
 {
     QFETCH(QString, output);
     QFETCH(QString, errorOutput);
@@ -161,6 +161,6 @@ void DfuListTest::parseStandardError()
     QCOMPARE(capture.texts(), QStringList());
 }
 
-QTEST_GUILESS_MAIN(DfuListTest)
+QTEST_GUILESS_MAIN(TestDfuList)
 
-#include "dfulisttest.moc"
+#include "test_dfu_list.moc"

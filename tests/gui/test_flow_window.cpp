@@ -1,5 +1,3 @@
-#include "testgui.h"
-
 #include "base/platform.h"
 #include "device/deviceinfo.h"
 #include "flow/sm_b.h"
@@ -33,7 +31,26 @@ QAbstractButton *buttonNamed(const QMessageBox &box, const QString &text)
 
 } // namespace
 
-void TestGui::flowDrivesWindow_data()
+class TestFlowWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void flowDrivesWindow_data();
+    void flowDrivesWindow();
+    void flowOutlivesWindow();
+    void progressOnTheBar_data();
+    void progressOnTheBar();
+    void progressOutsideAWrite();
+    void restartNoteEndsWhenTheDeviceStaysAway();
+    void installWithTheDownloadToggle_data();
+    void installWithTheDownloadToggle();
+    void stopQuestion_data();
+    void stopQuestion();
+    void noStopQuestionWithoutDownload();
+};
+
+void TestFlowWindow::flowDrivesWindow_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("status");
@@ -85,7 +102,7 @@ void TestGui::flowDrivesWindow_data()
         << QStringList{"many devices", "no device"} << "no device" << false << false << hiddenBar;
 }
 
-void TestGui::flowDrivesWindow()
+void TestFlowWindow::flowDrivesWindow()
 {
     QFETCH(QStringList, steps);
 
@@ -102,7 +119,7 @@ void TestGui::flowDrivesWindow()
     QTEST(window.progressBar()->format(), "barFormat");
 }
 
-void TestGui::progressOnTheBar_data()
+void TestFlowWindow::progressOnTheBar_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("barFormat");
@@ -129,7 +146,7 @@ void TestGui::progressOnTheBar_data()
 }
 
 // The worker's steps reach the bar only in the flow state they belong to.
-void TestGui::progressOnTheBar()
+void TestFlowWindow::progressOnTheBar()
 {
     QFETCH(QStringList, steps);
 
@@ -144,7 +161,7 @@ void TestGui::progressOnTheBar()
     QTEST(bar.value(), "value");
 }
 
-void TestGui::progressOutsideAWrite()
+void TestFlowWindow::progressOutsideAWrite()
 {
     FlowAndWindow joined;
     QVERIFY(joined.start());
@@ -153,7 +170,7 @@ void TestGui::progressOutsideAWrite()
     QVERIFY(joined.window->progressBar()->isHidden());
 }
 
-void TestGui::restartNoteEndsWhenTheDeviceStaysAway()
+void TestFlowWindow::restartNoteEndsWhenTheDeviceStaysAway()
 {
     FlowAndWindow joined;
     QVERIFY(joined.start());
@@ -167,7 +184,7 @@ void TestGui::restartNoteEndsWhenTheDeviceStaysAway()
     QVERIFY(window.progressBar()->isHidden());
 }
 
-void TestGui::installWithTheDownloadToggle_data()
+void TestFlowWindow::installWithTheDownloadToggle_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("upgrades");
@@ -185,7 +202,7 @@ void TestGui::installWithTheDownloadToggle_data()
 
 // Nothing on the screen may claim a download that does not run: a click the flow does
 // not take leaves the bar and the worker's request as they were.
-void TestGui::installWithTheDownloadToggle()
+void TestFlowWindow::installWithTheDownloadToggle()
 {
     QFETCH(QStringList, steps);
     QFETCH(bool, upgrades);
@@ -216,7 +233,7 @@ void TestGui::installWithTheDownloadToggle()
     QCOMPARE(joined.worker.currentRequest(), request);
 }
 
-void TestGui::stopQuestion_data()
+void TestFlowWindow::stopQuestion_data()
 {
     QTest::addColumn<QString>("stopWith");
     QTest::addColumn<QString>("answer");
@@ -234,7 +251,7 @@ void TestGui::stopQuestion_data()
 // While the firmware is written the quit keys and closing the window cut nothing without
 // the user's consent; keeping on is the default. Only "Stop now" cuts the write, and the
 // window then shows the interrupted upgrade and goes on with the stop that was asked for.
-void TestGui::stopQuestion()
+void TestFlowWindow::stopQuestion()
 {
     QFETCH(QString, stopWith);
     QFETCH(QString, answer);
@@ -288,7 +305,7 @@ void TestGui::stopQuestion()
 }
 
 // Without a running download the quit keys and closing the window act at once.
-void TestGui::noStopQuestionWithoutDownload()
+void TestFlowWindow::noStopQuestionWithoutDownload()
 {
     FlowAndWindow joined;
     QVERIFY(joined.start());
@@ -307,7 +324,7 @@ void TestGui::noStopQuestionWithoutDownload()
 }
 
 // The reactions belong to the window: once it is gone the flow goes on without it.
-void TestGui::flowOutlivesWindow()
+void TestFlowWindow::flowOutlivesWindow()
 {
     FlowAndWindow joined;
     QVERIFY(joined.start());
@@ -316,3 +333,7 @@ void TestGui::flowOutlivesWindow()
     joined.perform(QStringLiteral("no device"));
     QVERIFY(joined.flow.isRunning());
 }
+
+QTEST_MAIN(TestFlowWindow)
+
+#include "test_flow_window.moc"

@@ -1,5 +1,3 @@
-#include "testdevice.h"
-
 #include "device/otpinfo.h"
 
 #include "imagefixtures.h"
@@ -11,7 +9,18 @@
 using namespace checks;
 using namespace fixture;
 
-void TestDevice::parseOtpInfo_data()
+class TestOtpInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseOtpInfo_data();
+    void parseOtpInfo();
+    void otpInfoText_data();
+    void otpInfoText();
+};
+
+void TestOtpInfo::parseOtpInfo_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<int>("type");
@@ -78,7 +87,7 @@ void TestDevice::parseOtpInfo_data()
     noRecord("record at 496 cut short", place(area, 496, quil).left(511));
 }
 
-void TestDevice::parseOtpInfo()
+void TestOtpInfo::parseOtpInfo()
 {
     QFETCH(QByteArray, image);
     QFETCH(int, type);
@@ -101,7 +110,7 @@ void TestDevice::parseOtpInfo()
     QCOMPARE(capture.texts().size(), infoLines.size());
 }
 
-void TestDevice::otpInfoText_data()
+void TestOtpInfo::otpInfoText_data()
 {
     QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("text");
@@ -119,7 +128,7 @@ void TestDevice::otpInfoText_data()
                              << "OTP info:\nMarker invalid\nProduct: ProductInfo: undefined (255)\n";
 }
 
-void TestDevice::otpInfoText()
+void TestOtpInfo::otpInfoText()
 {
     QFETCH(QByteArray, image);
     QFETCH(QString, text);
@@ -128,3 +137,6 @@ void TestDevice::otpInfoText()
     QCOMPARE(::otpInfoText(::parseOtpInfo(image)), text);
 }
 
+QTEST_GUILESS_MAIN(TestOtpInfo)
+
+#include "test_otp_info.moc"

@@ -50,7 +50,7 @@ QStringList readInPieces(const QList<QByteArray> &pieces)
 
 } // namespace
 
-class DfuProgressTest : public QObject
+class TestDfuProgress : public QObject
 {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ private slots:
     void read();
 };
 
-void DfuProgressTest::read_data()
+void TestDfuProgress::read_data()
 {
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QStringList>("steps");
@@ -119,7 +119,7 @@ void DfuProgressTest::read_data()
 
 // Output comes in pieces of whatever size the pipe hands over, so every way of cutting it
 // in two, and byte by byte, must read the same.
-void DfuProgressTest::read()
+void TestDfuProgress::read()
 {
     QFETCH(QByteArray, output);
     QFETCH(QStringList, steps);
@@ -136,5 +136,5 @@ void DfuProgressTest::read()
     QCOMPARE(readInPieces(bytes), steps);
 }
 
-QTEST_GUILESS_MAIN(DfuProgressTest)
-#include "dfuprogresstest.moc"
+QTEST_GUILESS_MAIN(TestDfuProgress)
+#include "test_dfu_progress.moc"

@@ -1,18 +1,41 @@
-#include "testdevice.h"
-
+#include "device/deviceinfo.h"
 #include "device/producttypes.h"
 
 #include "messagecapture.h"
 #include "recordchecks.h"
 
+#include <QDebug>
 #include <QSet>
 #include <QtTest>
 
+#include <functional>
 #include <sstream>
 
 using namespace checks;
 
-void TestDevice::productWordDecodes_data()
+using StreamWriter = std::function<void(QDebug)>;
+Q_DECLARE_METATYPE(StreamWriter)
+
+class TestProductTypes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void productWordDecodes_data();
+    void productWordDecodes();
+    void productTypeLookups_data();
+    void productTypeLookups();
+    void productTypeByCode_data();
+    void productTypeByCode();
+    void tableRowsAreFoundByIdAndCode();
+    void productTypeOnStandardStream_data();
+    void productTypeOnStandardStream();
+    void debugStreamWritesItemsUnquoted_data();
+    void debugStreamWritesItemsUnquoted();
+    void defaultRecords();
+};
+
+void TestProductTypes::productWordDecodes_data()
 {
     QTest::addColumn<quint32>("word");
     QTest::addColumn<int>("type");
@@ -40,7 +63,7 @@ void TestDevice::productWordDecodes_data()
     QTest::addRow("all zero") << 0u << 0 << 0 << QByteArray(3, '\0') << "ProductInfo: invalid (0) [00 00 00 00]";
 }
 
-void TestDevice::productWordDecodes()
+void TestProductTypes::productWordDecodes()
 {
     QFETCH(quint32, word);
     QFETCH(int, type);
@@ -55,7 +78,7 @@ void TestDevice::productWordDecodes()
     QCOMPARE(productInfoText(info), text);
 }
 
-void TestDevice::productTypeLookups_data()
+void TestProductTypes::productTypeLookups_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<int>("lookup");
@@ -76,7 +99,7 @@ void TestDevice::productTypeLookups_data()
     QTest::addRow("unlisted 253") << 253 << -2 << "impossible type" << "" << "" << true << true;
 }
 
-void TestDevice::productTypeLookups()
+void TestProductTypes::productTypeLookups()
 {
     QFETCH(int, number);
     QFETCH(int, lookup);
@@ -97,7 +120,7 @@ void TestDevice::productTypeLookups()
     QCOMPARE(isKnownProductType(type), known);
 }
 
-void TestDevice::productTypeByCode_data()
+void TestProductTypes::productTypeByCode_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("type");
@@ -113,31 +136,33 @@ void TestDevice::productTypeByCode_data()
     QTest::addRow("fall-back text") << "impossible type" << -2;
 }
 
-void TestDevice::productTypeByCode()
+void TestProductTypes::productTypeByCode()
 {
     QFETCH(QString, code);
     QFETCH(int, type);
     QCOMPARE(::productTypeByCode(code), type);
 }
 
-void TestDevice::tableRowsAreFoundByIdAndCode()
+void TestProductTypes::tableRowsAreFoundByIdAndCode()
 {
     QSet<int> ids;
     for (const ProductTypeEntry &entry : productTypeTable) {
-        QVERIFY2(!ids.contains(entry.id), qPrintable(entry.code));
+        QVERIFY2(!ids.contains(entry.id), entry.code);
         ids.insert(entry.id);
         ProductInfo info;
         info.type = entry.id;
         QCOMPARE(lookupProductType(entry.id), int(entry.id));
-        QCOMPARE(::productTypeByCode(entry.code), int(entry.id));
-        QCOMPARE(productTypeCode(entry.id), entry.code);
-        QCOMPARE(productModelName(info), entry.modelName);
-        QCOMPARE(productDisplayName(info), entry.displayName);
+        QCOMPARE(::productTypeByCode(QString::fromUtf8(entry.code)), int(entry.id));
+        QCOMPARE(productTypeCode(entry.id), QString::fromUtf8(entry.code));
+        QCOMPARE(productModelName(info), QString::fromUtf8(entry.modelName));
+        QCOMPARE(productDisplayName(info), QString::fromUtf8(entry.displayName));
     }
-    QCOMPARE(ids.size(), 10);
+    // The reserved rows that lookups fall back on.
+    for (const int reserved : {0, 254, 255})
+        QVERIFY2(ids.contains(reserved), qPrintable(QString::number(reserved)));
 }
 
-void TestDevice::productTypeOnStandardStream_data()
+void TestProductTypes::productTypeOnStandardStream_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<QByteArray>("output");
@@ -147,7 +172,7 @@ void TestDevice::productTypeOnStandardStream_data()
     QTest::addRow("unlisted") << 1 << QByteArray("impossible type");
 }
 
-void TestDevice::productTypeOnStandardStream()
+void TestProductTypes::productTypeOnStandardStream()
 {
     QFETCH(int, number);
     QFETCH(QByteArray, output);
@@ -157,7 +182,7 @@ void TestDevice::productTypeOnStandardStream()
     QCOMPARE(QByteArray::fromStdString(out.str()), output + '|');
 }
 
-void TestDevice::debugStreamWritesItemsUnquoted_data()
+void TestProductTypes::debugStreamWritesItemsUnquoted_data()
 {
     QTest::addColumn<StreamWriter>("write");
     QTest::addColumn<QString>("item");
@@ -177,7 +202,7 @@ void TestDevice::debugStreamWritesItemsUnquoted_data()
     QTest::addRow("device info") << StreamWriter([](QDebug d) { d << DeviceInfo(); }) << "DeviceInfo:\nInvalid";
 }
 
-void TestDevice::debugStreamWritesItemsUnquoted()
+void TestProductTypes::debugStreamWritesItemsUnquoted()
 {
     QFETCH(StreamWriter, write);
     QFETCH(QString, item);
@@ -192,7 +217,7 @@ void TestDevice::debugStreamWritesItemsUnquoted()
     QCOMPARE(capture.texts(QtDebugMsg), QStringList{"before " + item + " \"after\""});
 }
 
-void TestDevice::defaultRecords()
+void TestProductTypes::defaultRecords()
 {
     const DeviceInfo device;
     QVERIFY(!device.valid);
@@ -216,3 +241,6 @@ void TestDevice::defaultRecords()
     QVERIFY(fw.details.isEmpty());
 }
 
+QTEST_GUILESS_MAIN(TestProductTypes)
+
+#include "test_product_types.moc"

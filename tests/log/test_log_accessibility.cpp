@@ -1,5 +1,3 @@
-#include "testlog.h"
-
 #include "log/logview.h"
 #include "log/logwindowdialog.h"
 
@@ -10,7 +8,18 @@
 #include <QPushButton>
 #include <QtTest>
 
-void TestLog::logViewReadsItsLines_data()
+class TestLogAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void logViewReadsItsLines_data();
+    void logViewReadsItsLines();
+    void logWindowIsReadable();
+    void tabMovesThroughTheLogWindow();
+};
+
+void TestLogAccessibility::logViewReadsItsLines_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("end");
@@ -27,7 +36,7 @@ void TestLog::logViewReadsItsLines_data()
 
 // The view paints its lines itself; a screen reader reads them as read-only text, and a
 // range that no longer fits the lines (they come and go while it reads) reads what is left.
-void TestLog::logViewReadsItsLines()
+void TestLogAccessibility::logViewReadsItsLines()
 {
     QFETCH(int, start);
     QFETCH(int, end);
@@ -51,7 +60,7 @@ void TestLog::logViewReadsItsLines()
     QCOMPARE(text->text(start, end), QString());
 }
 
-void TestLog::logWindowIsReadable()
+void TestLogAccessibility::logWindowIsReadable()
 {
     LogWindowDialog dialog;
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&dialog);
@@ -61,7 +70,7 @@ void TestLog::logWindowIsReadable()
 }
 
 // Tab goes round the view and the three buttons, in the order they are shown.
-void TestLog::tabMovesThroughTheLogWindow()
+void TestLogAccessibility::tabMovesThroughTheLogWindow()
 {
     LogWindowDialog dialog;
     dialog.show();
@@ -76,3 +85,7 @@ void TestLog::tabMovesThroughTheLogWindow()
     }
     QCOMPARE(visited, QStringList({"clear", "save output", "hide log", "LogView"}));
 }
+
+QTEST_MAIN(TestLogAccessibility)
+
+#include "test_log_accessibility.moc"

@@ -1,5 +1,0 @@
-#include "testgui.h"
-
-#include <QtTest>
-
-QTEST_MAIN(TestGui)

@@ -1,5 +1,0 @@
-#include "testlog.h"
-
-#include <QtTest>
-
-QTEST_MAIN(TestLog)
