@@ -93,7 +93,6 @@ struct ChildProcess::Impl
 {
     pid_t pid = -1;
     int pidFd = -1;
-    int input = -1; // kept open and never written, as a child reading it would wait
     Channel standardOutput;
     Channel standardError;
     bool ended = false;
@@ -108,7 +107,6 @@ struct ChildProcess::Impl
             }
         }
         closeDescriptor(pidFd);
-        closeDescriptor(input);
         closeDescriptor(standardOutput.fd);
         closeDescriptor(standardError.fd);
     }
@@ -150,12 +148,11 @@ ChildProcess::~ChildProcess() = default;
 
 bool ChildProcess::start(const QString &program, const QStringList &arguments)
 {
-    int in[2] = {-1, -1};
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
-    if (!makePipe(in) || !makePipe(out) || !makePipe(err)) {
+    if (!makePipe(out) || !makePipe(err)) {
         impl->error = QStringLiteral("pipe: ") + QString::fromLocal8Bit(std::strerror(errno));
-        for (int *ends : {in, out, err}) {
+        for (int *ends : {out, err}) {
             closeDescriptor(ends[0]);
             closeDescriptor(ends[1]);
         }
@@ -164,7 +161,8 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    // Nothing is written to the child; one that reads anyway finds the end at once.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     // Whatever the tool holds without close-on-exec (a lock file, a socket) stays with it.
@@ -194,10 +192,8 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
     const int failure = posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    closeDescriptor(in[0]);
     closeDescriptor(out[1]);
     closeDescriptor(err[1]);
-    impl->input = in[1];
     impl->standardOutput.fd = out[0];
     impl->standardError.fd = err[0];
     if (failure != 0) {
@@ -207,8 +203,9 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
     impl->pid = pid;
     // glibc 2.36 declares pidfd_open without C linkage, so the call is made directly.
     impl->pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+    // A pipe end has no other status flag to keep.
     for (const int fd : {out[0], err[0]})
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
     return true;
 }
 
