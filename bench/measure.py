@@ -93,6 +93,57 @@ def cpu_seconds(pid, children):
     return ((own + cutime + cstime) if children else (cutime + cstime)) / TICKS_PER_S
 
 
+def thread_cpu_seconds(pid):
+    """CPU time of each thread by its role: the worker (the thread Qt names after SM_A),
+    the GUI thread and the others, from the scheduler's nanosecond counts."""
+    split = {"worker": 0.0, "GUI": 0.0, "other threads": 0.0}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                ns = int(f.read().split()[0])
+        except OSError:
+            continue
+        role = "GUI" if tid == str(pid) else "worker" if name == "SM_A" else "other threads"
+        split[role] += ns / 1e9
+    return split
+
+
+def mapping_kind(path, pid):
+    if path == "[heap]":
+        return "heap"
+    if path in ("[stack]", "[vdso]", "[vvar]", "[vsyscall]"):
+        return "main stack and kernel pages"
+    if not path or path.startswith("["):
+        return "anonymous (thread stacks, allocator arenas, pixmaps)"
+    if path == os.readlink(f"/proc/{pid}/exe"):
+        return "the program file (code and carried resources)"
+    name = os.path.basename(path)
+    if name.startswith("libQt5"):
+        return "Qt libraries"
+    if ".so" in name:
+        return "other libraries"
+    if name.lower().endswith((".ttf", ".otf", ".pcf", ".pcf.gz", ".ttc")):
+        return "font files"
+    return "other files"
+
+
+def resident_by_mapping(pid):
+    """Resident KiB of a process by the kind of mapping that holds it."""
+    kinds = {}
+    path = ""
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                path = " ".join(fields[5:]) if len(fields) > 5 else ""
+            elif fields[0] == "Rss:":
+                kind = mapping_kind(path, pid)
+                kinds[kind] = kinds.get(kind, 0) + int(fields[1])
+    return kinds
+
+
 def peak_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
@@ -137,9 +188,10 @@ class Bench:
             env["XDG_RUNTIME_DIR"] = work
         return env
 
-    def tool(self, build, device_dir, tag):
+    def tool(self, build, device_dir, tag, extra_env=None):
         work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
-        return Process([os.path.join(build, "src/kelvora-upgrade-tool")], self.env(device_dir, work))
+        return Process([os.path.join(build, "src/kelvora-upgrade-tool")],
+                       dict(self.env(device_dir, work), **(extra_env or {})))
 
     def bare(self, device_dir, tag):
         work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
@@ -156,38 +208,67 @@ class Bench:
         xev = Process(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], dict(os.environ))
         time.sleep(0.5)
         results = {"tool": [], "bare": []}
+        steps = {}
         for run in range(self.args.runs + 1):
             for name in ("tool", "bare"):
                 mark = len(xev.lines)
-                program = self.tool(self.args.build, device, "start") if name == "tool" else self.bare(device, "start")
+                program = self.tool(self.args.build, device, "start", {"UPGRADE_STARTUP_CLOCK": "1"}) \
+                    if name == "tool" else self.bare(device, "start")
                 _, mapped = xev.wait_for("MapNotify event", after=mark, timeout=60)
+                if name == "tool":
+                    program.wait_for("startup-clock shown")
                 program.stop()
                 if run > 0:
                     results[name].append(mapped - program.started)
+                    if name == "tool":
+                        self.add_startup_steps(steps, program, mapped)
         xev.stop()
         tool, bare = median(results["tool"]), median(results["bare"])
         self.rows.append(("Start-up to main window shown", f"{tool * 1000:.0f} ms",
                           BARE, f"{bare * 1000:.0f} ms", tool / bare))
+        self.notes.append("Start-up by step, median ms from the previous step (the first from the launch): " +
+                          ", ".join(f"{step} {median(times) * 1000:.1f}" for step, times in steps.items()) + ".")
+
+    @staticmethod
+    def add_startup_steps(steps, program, mapped):
+        """The steps the tool marked on the monotonic clock up to the call of show(), then
+        that call to the window mapped on the X server (which happens within the call)."""
+        previous = program.started
+        for _, line in program.lines:
+            match = re.match(r"startup-clock (\S+) ([0-9.]+)", line)
+            if match and match.group(1) != "shown":
+                at = float(match.group(2))
+                steps.setdefault(match.group(1), []).append(at - previous)
+                previous = at
+        steps.setdefault("show() to window mapped", []).append(mapped - previous)
 
     def memory(self):
         """Peak resident memory after 10 s idle with no device, both programs at once."""
         device = self.device("memory", "--unplugged")
         tool_kib, bare_kib = [], []
+        tool_kinds, bare_kinds = {}, {}
         for _ in range(self.args.memory_runs):
             tool, bare = self.tool(self.args.build, device, "mem"), self.bare(device, "mem")
             time.sleep(10)
             tool_kib.append(peak_kib(tool.proc.pid))
             bare_kib.append(peak_kib(bare.proc.pid))
+            for kinds, program in ((tool_kinds, tool), (bare_kinds, bare)):
+                for kind, kib in resident_by_mapping(program.proc.pid).items():
+                    kinds.setdefault(kind, []).append(kib)
             tool.stop()
             bare.stop()
         tool, bare = median(tool_kib), median(bare_kib)
         self.rows.append(("Peak memory after 10 s idle", f"{tool / 1024:.1f} MiB",
                           BARE, f"{bare / 1024:.1f} MiB", tool / bare))
+        kinds = sorted(set(tool_kinds) | set(bare_kinds), key=lambda k: -median(tool_kinds.get(k, [0])))
+        self.notes.append("Resident memory after 10 s idle by mapping, median MiB, tool / bare window: " +
+                          ", ".join(f"{kind} {median(tool_kinds.get(kind, [0])) / 1024:.1f} / "
+                                    f"{median(bare_kinds.get(kind, [0])) / 1024:.1f}" for kind in kinds) + ".")
 
     def idle_cpu(self, label, prepare_args, ready_text, pause_s):
         """CPU per minute of the tool and its dfu-util runs, against a loop that lists with
         dfu-util at the tool's cadence (its pause plus one listing), both at once."""
-        tool_cpu, loop_cpu = [], []
+        tool_cpu, loop_cpu, splits, per_listing = [], [], [], []
         for run in range(self.args.cpu_runs):
             tool_device = self.device(f"cpu-tool-{run}", *prepare_args)
             loop_device = self.device(f"cpu-loop-{run}", *prepare_args)
@@ -197,21 +278,35 @@ class Bench:
                             "import subprocess, sys, time\n"
                             "while True:\n"
                             "    subprocess.run([sys.argv[1], '-d', '0483', '-l'], stdout=subprocess.DEVNULL)\n"
+                            "    print('listed', flush=True)\n"
                             "    time.sleep(float(sys.argv[2]))\n",
                             self.dfu_util, str(pause_s)], self.env(loop_device))
             time.sleep(2)
             t0 = time.monotonic()
             tool0, loop0 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
+            threads0, children0, listed0 = thread_cpu_seconds(tool.proc.pid), \
+                cpu_seconds(tool.proc.pid, False), len(loop.lines)
             time.sleep(self.args.cpu_window)
             tool1, loop1 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
+            threads1, children1, listed1 = thread_cpu_seconds(tool.proc.pid), \
+                cpu_seconds(tool.proc.pid, False), len(loop.lines)
             elapsed_min = (time.monotonic() - t0) / 60
             tool_cpu.append((tool1 - tool0) / elapsed_min)
             loop_cpu.append((loop1 - loop0) / elapsed_min)
+            split = {role: (threads1[role] - threads0[role]) / elapsed_min for role in threads0}
+            split["children"] = (children1 - children0) / elapsed_min
+            splits.append(split)
+            # The tool lists at the loop's cadence (the same pause plus one listing).
+            per_listing.append((threads1["worker"] - threads0["worker"]) / max(1, listed1 - listed0))
             tool.stop()
             loop.stop()
         tool, loop = median(tool_cpu), median(loop_cpu)
         self.rows.append((f"CPU per minute, idle, {label}", f"{tool:.2f} s",
                           f"`dfu-util -l` every {pause_s * 1000:.0f} ms", f"{loop:.2f} s", tool / loop))
+        self.notes.append(f"CPU per minute, idle, {label}, by thread (median s): " +
+                          ", ".join(f"{role} {median([s[role] for s in splits]):.3f}" for role in splits[0]) +
+                          f"; the worker thread per listing {median(per_listing) * 1000:.2f} ms (listings "
+                          f"counted at the loop's cadence).")
 
     def raw_upgrade(self, build, device_dir, size):
         """The tool's download and read-back, run directly; returns (dfu-util s, re-enumeration s)."""
