@@ -117,7 +117,9 @@ void ChildProcessTest::programPathWithSpacesAndLetters()
 
     ChildProcess child;
     QVERIFY2(child.start(copy, {"args", "a b", "Größe ü", "\"quoted\"", "$HOME"}), qPrintable(child.errorString()));
-    QCOMPARE(QString::fromUtf8(runToEnd(child).output), QStringLiteral("a b\nGröße ü\n\"quoted\"\n$HOME\n"));
+    // The fixture prints its arguments in the system's 8-bit encoding: UTF-8 on Linux, the
+    // ANSI code page on Windows.
+    QCOMPARE(QString::fromLocal8Bit(runToEnd(child).output), QStringLiteral("a b\nGröße ü\n\"quoted\"\n$HOME\n"));
 }
 
 void ChildProcessTest::programThatDoesNotExist()
