@@ -189,6 +189,9 @@ void ChildProcessTest::childInheritsOnlyItsChannels()
 // its first wait.
 void ChildProcessTest::endlessOutputIsCapped()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Known fault: under Wine the QProcess path ends this test program while it ends the child");
+#endif
     useFixture(List, {"endless"});
     DfuRunOptions options;
     options.firstWaitMs = 1000;
