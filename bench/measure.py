@@ -231,16 +231,17 @@ class Bench:
 
     @staticmethod
     def add_startup_steps(steps, program, mapped):
-        """The steps the tool marked on the monotonic clock up to the call of show(), then
-        that call to the window mapped on the X server (which happens within the call)."""
+        """The steps the tool marked on the monotonic clock, each from the one before, and
+        the moment the window was mapped on the X server, from the launch (the window is
+        placed, and so mapped, while it is built)."""
         previous = program.started
         for _, line in program.lines:
             match = re.match(r"startup-clock (\S+) ([0-9.]+)", line)
-            if match and match.group(1) != "shown":
+            if match:
                 at = float(match.group(2))
                 steps.setdefault(match.group(1), []).append(at - previous)
                 previous = at
-        steps.setdefault("show() to window mapped", []).append(mapped - previous)
+        steps.setdefault("window mapped (from the launch)", []).append(mapped - program.started)
 
     def memory(self):
         """Peak resident memory after 10 s idle with no device, both programs at once."""
