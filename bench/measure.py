@@ -93,11 +93,55 @@ def cpu_seconds(pid, children):
     return ((own + cutime + cstime) if children else (cutime + cstime)) / TICKS_PER_S
 
 
-def thread_cpu_seconds(pid, tid):
-    """CPU time of one thread of a process; the main thread's id is the process id."""
-    with open(f"/proc/{pid}/task/{tid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS_PER_S
+def thread_cpu_seconds(pid):
+    """CPU time of each thread by its role: the worker (the thread Qt names after SM_A),
+    the GUI thread and the others, from the scheduler's nanosecond counts."""
+    split = {"worker": 0.0, "GUI": 0.0, "other threads": 0.0}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                ns = int(f.read().split()[0])
+        except OSError:
+            continue
+        role = "GUI" if tid == str(pid) else "worker" if name == "SM_A" else "other threads"
+        split[role] += ns / 1e9
+    return split
+
+
+def mapping_kind(path, pid):
+    if path == "[heap]":
+        return "heap"
+    if path in ("[stack]", "[vdso]", "[vvar]", "[vsyscall]"):
+        return "main stack and kernel pages"
+    if not path or path.startswith("["):
+        return "anonymous (thread stacks, allocator arenas, pixmaps)"
+    if path == os.readlink(f"/proc/{pid}/exe"):
+        return "the program file (code and carried resources)"
+    name = os.path.basename(path)
+    if name.startswith("libQt5"):
+        return "Qt libraries"
+    if ".so" in name:
+        return "other libraries"
+    if name.lower().endswith((".ttf", ".otf", ".pcf", ".pcf.gz", ".ttc")):
+        return "font files"
+    return "other files"
+
+
+def resident_by_mapping(pid):
+    """Resident KiB of a process by the kind of mapping that holds it."""
+    kinds = {}
+    path = ""
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            fields = line.split()
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                path = " ".join(fields[5:]) if len(fields) > 5 else ""
+            elif fields[0] == "Rss:":
+                kind = mapping_kind(path, pid)
+                kinds[kind] = kinds.get(kind, 0) + int(fields[1])
+    return kinds
 
 
 def peak_kib(pid):
@@ -144,9 +188,10 @@ class Bench:
             env["XDG_RUNTIME_DIR"] = work
         return env
 
-    def tool(self, build, device_dir, tag, arguments=()):
+    def tool(self, build, device_dir, tag, arguments=(), extra_env=None):
         work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
-        return Process([os.path.join(build, "src/kelvora-upgrade-tool"), *arguments], self.env(device_dir, work))
+        return Process([os.path.join(build, "src/kelvora-upgrade-tool"), *arguments],
+                       dict(self.env(device_dir, work), **(extra_env or {})))
 
     def bare(self, device_dir, tag):
         work = tempfile.mkdtemp(prefix=tag + "-", dir=self.scratch)
@@ -157,9 +202,10 @@ class Bench:
 
     # --- figures -------------------------------------------------------------------------
 
-    def start_up_times(self, device, starters):
+    def start_up_times(self, device, starters, steps=None):
         """Seconds from launch to the first window mapped on the X server, seen by xev on the
-        root window: the median of each starter's runs, after one warm-up run."""
+        root window: the median of each starter's runs, after one warm-up run. With `steps`,
+        the tool's own marks of its start-up steps are gathered there."""
         xev = Process(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], dict(os.environ))
         time.sleep(0.5)
         results = {name: [] for name in starters}
@@ -168,39 +214,72 @@ class Bench:
                 mark = len(xev.lines)
                 program = start()
                 _, mapped = xev.wait_for("MapNotify event", after=mark, timeout=60)
+                stepped = steps is not None and name == "tool"
+                if stepped:
+                    program.wait_for("startup-clock shown")
                 program.stop()
                 if run > 0:
                     results[name].append(mapped - program.started)
+                    if stepped:
+                        self.add_startup_steps(steps, program, mapped)
         xev.stop()
         return {name: median(times) for name, times in results.items()}
 
-    def peak_memory(self, starters):
-        """Peak resident KiB after 10 s idle, all the starters' programs at once."""
+    def peak_memory(self, starters, kinds=None):
+        """Peak resident KiB after 10 s idle, all the starters' programs at once. With `kinds`,
+        each program's resident KiB by kind of mapping are gathered there, by starter."""
         results = {name: [] for name in starters}
         for _ in range(self.args.memory_runs):
             programs = {name: start() for name, start in starters.items()}
             time.sleep(10)
             for name, program in programs.items():
                 results[name].append(peak_kib(program.proc.pid))
+                if kinds is not None:
+                    for kind, kib in resident_by_mapping(program.proc.pid).items():
+                        kinds[name].setdefault(kind, []).append(kib)
                 program.stop()
         return {name: median(kib) for name, kib in results.items()}
 
     def startup(self):
         device = self.device("startup", "--unplugged")
-        times = self.start_up_times(device, {"tool": lambda: self.tool(self.args.build, device, "start"),
-                                             "bare": lambda: self.bare(device, "start")})
+        steps = {}
+        clock = {"UPGRADE_STARTUP_CLOCK": "1"}
+        times = self.start_up_times(device, {"tool": lambda: self.tool(self.args.build, device, "start", extra_env=clock),
+                                             "bare": lambda: self.bare(device, "start")}, steps)
         tool, bare = times["tool"], times["bare"]
         self.rows.append(("Start-up to main window shown", f"{tool * 1000:.0f} ms",
                           BARE, f"{bare * 1000:.0f} ms", tool / bare))
+        self.notes.append("Start-up by step, median ms from the previous step (the first from the launch): " +
+                          ", ".join(f"{step} {median(times) * 1000:.1f}" for step, times in steps.items()) + ".")
+
+    @staticmethod
+    def add_startup_steps(steps, program, mapped):
+        """The steps the tool marked on the monotonic clock, each from the one before, and
+        the moment the window was mapped on the X server, from the launch (the window is
+        placed, and so mapped, while it is built)."""
+        previous = program.started
+        for _, line in program.lines:
+            match = re.match(r"startup-clock (\S+) ([0-9.]+)", line)
+            if match:
+                at = float(match.group(2))
+                steps.setdefault(match.group(1), []).append(at - previous)
+                previous = at
+        steps.setdefault("window mapped (from the launch)", []).append(mapped - program.started)
 
     def memory(self):
         """Peak resident memory after 10 s idle with no device, both programs at once."""
         device = self.device("memory", "--unplugged")
+        kinds = {"tool": {}, "bare": {}}
         kib = self.peak_memory({"tool": lambda: self.tool(self.args.build, device, "mem"),
-                                "bare": lambda: self.bare(device, "mem")})
+                                "bare": lambda: self.bare(device, "mem")}, kinds)
         tool, bare = kib["tool"], kib["bare"]
+        tool_kinds, bare_kinds = kinds["tool"], kinds["bare"]
         self.rows.append(("Peak memory after 10 s idle", f"{tool / 1024:.1f} MiB",
                           BARE, f"{bare / 1024:.1f} MiB", tool / bare))
+        kinds = sorted(set(tool_kinds) | set(bare_kinds), key=lambda k: -median(tool_kinds.get(k, [0])))
+        self.notes.append("Resident memory after 10 s idle by mapping, median MiB, tool / bare window: " +
+                          ", ".join(f"{kind} {median(tool_kinds.get(kind, [0])) / 1024:.1f} / "
+                                    f"{median(bare_kinds.get(kind, [0])) / 1024:.1f}" for kind in kinds) + ".")
 
     def language(self):
         """The tool with a catalogue loaded, beside the same tool in English."""
@@ -218,7 +297,7 @@ class Bench:
     def idle_cpu(self, label, prepare_args, ready_text, pause_s):
         """CPU per minute of the tool and its dfu-util runs, against a loop that lists with
         dfu-util at the tool's cadence (its pause plus one listing), both at once."""
-        tool_cpu, loop_cpu = [], []
+        tool_cpu, loop_cpu, splits, per_listing = [], [], [], []
         for run in range(self.args.cpu_runs):
             tool_device = self.device(f"cpu-tool-{run}", *prepare_args)
             loop_device = self.device(f"cpu-loop-{run}", *prepare_args)
@@ -228,21 +307,35 @@ class Bench:
                             "import subprocess, sys, time\n"
                             "while True:\n"
                             "    subprocess.run([sys.argv[1], '-d', '0483', '-l'], stdout=subprocess.DEVNULL)\n"
+                            "    print('listed', flush=True)\n"
                             "    time.sleep(float(sys.argv[2]))\n",
                             self.dfu_util, str(pause_s)], self.env(loop_device))
             time.sleep(2)
             t0 = time.monotonic()
             tool0, loop0 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
+            threads0, children0, listed0 = thread_cpu_seconds(tool.proc.pid), \
+                cpu_seconds(tool.proc.pid, False), len(loop.lines)
             time.sleep(self.args.cpu_window)
             tool1, loop1 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
+            threads1, children1, listed1 = thread_cpu_seconds(tool.proc.pid), \
+                cpu_seconds(tool.proc.pid, False), len(loop.lines)
             elapsed_min = (time.monotonic() - t0) / 60
             tool_cpu.append((tool1 - tool0) / elapsed_min)
             loop_cpu.append((loop1 - loop0) / elapsed_min)
+            split = {role: (threads1[role] - threads0[role]) / elapsed_min for role in threads0}
+            split["children"] = (children1 - children0) / elapsed_min
+            splits.append(split)
+            # The tool lists at the loop's cadence (the same pause plus one listing).
+            per_listing.append((threads1["worker"] - threads0["worker"]) / max(1, listed1 - listed0))
             tool.stop()
             loop.stop()
         tool, loop = median(tool_cpu), median(loop_cpu)
         self.rows.append((f"CPU per minute, idle, {label}", f"{tool:.2f} s",
                           f"`dfu-util -l` every {pause_s * 1000:.0f} ms", f"{loop:.2f} s", tool / loop))
+        self.notes.append(f"CPU per minute, idle, {label}, by thread (median s): " +
+                          ", ".join(f"{role} {median([s[role] for s in splits]):.3f}" for role in splits[0]) +
+                          f"; the worker thread per listing {median(per_listing) * 1000:.2f} ms (listings "
+                          f"counted at the loop's cadence).")
 
     def raw_upgrade(self, build, device_dir, size):
         """The tool's download and read-back, run directly; returns (dfu-util s, re-enumeration s)."""
@@ -285,9 +378,9 @@ class Bench:
                             "click", "1"], check=True, timeout=60)
             at, clicked = tool.wait_for("Install clicked", at)
             at, download = tool.wait_for('"0x08000000:leave"', at)
-            gui_before = thread_cpu_seconds(tool.proc.pid, tool.proc.pid)
+            gui_before = thread_cpu_seconds(tool.proc.pid)["GUI"]
             at, downloaded = tool.wait_for("SM_A: /sig_FwDownloaded", at)
-            gui_during = thread_cpu_seconds(tool.proc.pid, tool.proc.pid) - gui_before
+            gui_during = thread_cpu_seconds(tool.proc.pid)["GUI"] - gui_before
             at, seen = tool.wait_for("SM_A: /sig_DevConn", at)
             at, readback = tool.wait_for('"-U", ', at)
             at, compared = tool.wait_for("SM_A: /sig_FwUploadedMatches", at)
@@ -327,8 +420,7 @@ class Bench:
         gui_cpu = median([c for c, _ in gui])
         write_s = median([w for _, w in gui])
         self.notes.append(f"Upgrade {label}: the GUI thread's CPU during the write: {gui_cpu * 1000:.0f} ms "
-                          f"in {write_s:.2f} s ({gui_cpu / write_s * 100:.1f} %; clock ticks of "
-                          f"{1000 / TICKS_PER_S:.0f} ms).")
+                          f"in {write_s:.2f} s ({gui_cpu / write_s * 100:.1f} %).")
 
     def simulator_pacing(self):
         """The simulator script's realistic pacing against dfu-util on the emulated device with

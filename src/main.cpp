@@ -1,6 +1,7 @@
 #include "app/openglintegration.h"
 #include "app/platformcheck.h"
 #include "app/startup.h"
+#include "app/startupclock.h"
 
 #include <QApplication>
 
@@ -8,14 +9,17 @@
 
 int main(int argc, char *argv[])
 {
+    markStartupStep("main");
     PlatformCheck platform(argc, argv);
     if (!platform.problem().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(platform.problem()));
         return 1;
     }
     OpenGlIntegrationOff openGlOff;
+    markStartupStep("platform-check");
     QApplication app(argc, argv);
     platform.release();
+    markStartupStep("application");
     if (!startApplication(app))
         return 1;
     openGlOff.restore();

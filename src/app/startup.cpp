@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/instancelock.h"
 #include "app/sessionend.h"
+#include "app/startupclock.h"
 #include "app/terminationsignals.h"
 #include "app/translation.h"
 #include "app/workfilesetup.h"
@@ -174,7 +175,9 @@ bool startApplication(QApplication &app)
         return false;
     }
     quitEventLoopOnTerminationSignals(app);
+    markStartupStep("command-line");
     setDefaultFont();
+    markStartupStep("fonts");
 
     logWindowOwner = std::make_unique<LogWindow>();
     logWindow = logWindowOwner.get();
@@ -184,6 +187,7 @@ bool startApplication(QApplication &app)
     if (useLogWindow)
         qInstallMessageHandler(logWindowMessageHandler);
 
+    markStartupStep("log-window");
     logRunModeLine();
     if (simulator::use)
         setupSimulator(false);
@@ -197,13 +201,16 @@ bool startApplication(QApplication &app)
 
     const FW_Info &desired = desiredFwInfo();
     qInfo() << "Desired (embedded)" << desired;
+    markStartupStep("desired-firmware");
     appConfig.gui = loadLayout();
+    markStartupStep("layout");
     appConfig.desiredType = desired.product.type;
     appConfig.desiredRevision = desired.revision;
 
     mainWindowOwner.reset(createMainWindow(&appConfig, nullptr, simulator::use));
     mainWindow = mainWindowOwner.get();
     mainWindow->setWindowTitle(programName);
+    markStartupStep("main-window");
 
     sm_A = std::make_unique<SM_A>(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw),
                                   scanPauseMs, pollPauseMs);
@@ -226,7 +233,9 @@ bool startApplication(QApplication &app)
             Qt::DirectConnection);
     }
     sm_B->start();
+    markStartupStep("worker-and-flow");
     mainWindow->show();
+    markStartupStep("shown");
     if (failure.failed())
         showStartupFailure(mainWindow, failure);
     return true;

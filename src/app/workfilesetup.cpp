@@ -1,6 +1,7 @@
 #include "app/workfilesetup.h"
 
 #include "app/appstate.h"
+#include "app/startupclock.h"
 #include "base/workfiles.h"
 #include "dfu/dfucommand.h"
 #include "dfu/dfuoperations.h"
@@ -79,8 +80,10 @@ StartupFailure prepareWorkFiles(const DfuRunOptions &options)
     if (!extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true, &extraction))
         return workDirectoryIsValid() ? extractionFailure(extraction) : workFolderFailure();
     makeExecutable(dfuUtilPath());
+    markStartupStep("unpack");
     QString notStarted;
     testDfuUtilExecution(options, &notStarted);
+    markStartupStep("dfu-util-test");
     if (!notStarted.isEmpty())
         return dfuUtilFailure(notStarted);
     return {};

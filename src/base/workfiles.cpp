@@ -1,6 +1,7 @@
 #include "base/workfiles.h"
 
 #include "base/ansipath.h"
+#include "base/resourcepages.h"
 
 #include <QDebug>
 #include <QDir>
@@ -178,6 +179,7 @@ bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *fa
         const QString name = workFileName(file);
         QFile resource(QStringLiteral(":resources/") + name);
         if (resource.copy(workFilePath(file))) {
+            releaseResourcePages(resource.fileName());
             qDebug() << "Extracted " << name;
         } else {
             qInfo() << "Failed to extract " << name;

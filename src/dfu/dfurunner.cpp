@@ -2,13 +2,13 @@
 
 #include "base/rawbytes.h"
 #include "dfu/cappedoutput.h"
+#include "dfu/childprocess.h"
 #include "dfu/processlaunch.h"
 
 #include <QByteArray>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 
 namespace {
 
@@ -32,12 +32,12 @@ struct ChildOutput
     CappedOutput standardError;
     DfuProgressReader progress;
 
-    void readFrom(QProcess &process)
+    void readFrom(ChildProcess &process)
     {
-        const QByteArray more = process.readAllStandardOutput();
+        const QByteArray more = process.takeStandardOutput();
         progress.feed(more);
         standardOutput.append(more);
-        standardError.append(process.readAllStandardError());
+        standardError.append(process.takeStandardError());
     }
 };
 
@@ -74,7 +74,7 @@ DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString 
 }
 
 // Waiting reaps the child, so that neither a zombie nor a running dfu-util stays behind.
-void endChild(QProcess &process, ChildOutput &output)
+void endChild(ChildProcess &process, ChildOutput &output)
 {
     process.terminate();
     if (!process.waitForFinished(terminateGraceMs)) {
@@ -86,12 +86,9 @@ void endChild(QProcess &process, ChildOutput &output)
 
 // Reads what arrives within `ms`; data is taken as it comes so that the cap, not the
 // child, decides how much is held.
-void waitForChild(QProcess &process, ChildOutput &output, int ms)
+void waitForChild(ChildProcess &process, ChildOutput &output, int ms)
 {
-    // waitForReadyRead returns at once once the child has closed its standard output;
-    // standard error is buffered by the process meanwhile and taken here too.
-    if (!process.waitForReadyRead(ms) && process.state() != QProcess::NotRunning)
-        process.waitForFinished(ms);
+    process.waitForActivity(ms);
     output.readFrom(process);
 }
 
@@ -116,11 +113,10 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     if (command != List)
         qInfo() << "Start " << program << arguments;
 
-    QProcess process;
+    ChildProcess process;
     const ProcessLaunch launch = processLaunch(program, arguments);
-    process.start(launch.program, launch.arguments, QIODevice::ReadWrite);
-    if (!process.waitForStarted(-1)) {
-        qInfo() << "Could not start" << program << "process error:" << process.error()
+    if (!process.start(launch.program, launch.arguments)) {
+        qInfo() << "Could not start" << program << "process error:" << QProcess::FailedToStart
                 << process.errorString();
         DfuRunResult result = finishRun(-1, output, program, arguments);
         result.startError = process.errorString();
@@ -130,7 +126,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     QElapsedTimer clock;
     clock.start();
     bool reported = false;
-    while (process.state() != QProcess::NotRunning) {
+    while (process.isRunning()) {
         if (stopRequested(options)) {
             endChild(process, output);
             qInfo() << "Run stopped on request:" << program;

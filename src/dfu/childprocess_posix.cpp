@@ -1,0 +1,291 @@
+#include "dfu/childprocess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QVector>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int chunkBytes = 64 * 1024;
+// Once the child has ended, what is left in a pipe is read up to this much; a grandchild
+// that kept the pipe open and prints on cannot hold the run.
+constexpr int drainChunks = 16;
+// Without a process descriptor (a kernel before 5.3) the end of the child is looked for this often.
+constexpr int reapCheckMs = 10;
+
+void closeDescriptor(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+// A descriptor the child must not get under 0, 1 or 2, or a later dup2 onto that number
+// would overwrite it; this happens only when the tool itself was started without them.
+int aboveStandardChannels(int fd)
+{
+    if (fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
+bool makePipe(int ends[2])
+{
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    ends[0] = aboveStandardChannels(ends[0]);
+    ends[1] = aboveStandardChannels(ends[1]);
+    return ends[0] >= 0 && ends[1] >= 0;
+}
+
+struct Channel
+{
+    int fd = -1;
+    QByteArray arrived;
+
+    // False once the child's end is closed.
+    bool readChunk()
+    {
+        char buffer[chunkBytes];
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            arrived.append(buffer, int(got));
+        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR)))
+            return true;
+        closeDescriptor(fd);
+        return false;
+    }
+
+    void drain()
+    {
+        for (int i = 0; i < drainChunks && fd >= 0; ++i) {
+            const int before = arrived.size();
+            if (!readChunk() || arrived.size() == before)
+                return;
+        }
+    }
+
+    QByteArray take()
+    {
+        QByteArray bytes;
+        bytes.swap(arrived);
+        return bytes;
+    }
+};
+
+} // namespace
+
+struct ChildProcess::Impl
+{
+    pid_t pid = -1;
+    int pidFd = -1;
+    Channel standardOutput;
+    Channel standardError;
+    bool ended = false;
+    int status = 0;
+    QString error;
+
+    ~Impl()
+    {
+        if (pid > 0 && !ended) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        closeDescriptor(pidFd);
+        closeDescriptor(standardOutput.fd);
+        closeDescriptor(standardError.fd);
+    }
+
+    bool running() const { return pid > 0 && !ended; }
+
+    void reapIfEnded()
+    {
+        if (!running())
+            return;
+        const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+        if (reaped == 0 || (reaped < 0 && errno == EINTR))
+            return;
+        if (reaped < 0)
+            status = SIGKILL; // reaped elsewhere: an abnormal end as far as this run knows
+        ended = true;
+        standardOutput.drain();
+        standardError.drain();
+    }
+
+    // Waits for the end of the child only, at most `ms` (forever when negative).
+    void pollEnd(int ms)
+    {
+        if (pidFd < 0) {
+            ::usleep(useconds_t(qBound(0, ms < 0 ? reapCheckMs : ms, reapCheckMs)) * 1000);
+            return;
+        }
+        pollfd end{pidFd, POLLIN, 0};
+        ::poll(&end, 1, ms);
+    }
+};
+
+ChildProcess::ChildProcess()
+    : impl(std::make_unique<Impl>())
+{
+}
+
+ChildProcess::~ChildProcess() = default;
+
+bool ChildProcess::start(const QString &program, const QStringList &arguments)
+{
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    if (!makePipe(out) || !makePipe(err)) {
+        impl->error = QStringLiteral("pipe: ") + QString::fromLocal8Bit(std::strerror(errno));
+        for (int *ends : {out, err}) {
+            closeDescriptor(ends[0]);
+            closeDescriptor(ends[1]);
+        }
+        return false;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Nothing is written to the child; one that reads anyway finds the end at once.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    // Whatever the tool holds without close-on-exec (a lock file, a socket) stays with it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+
+    // As QProcess does: the child gets the default action of SIGPIPE, which Qt ignores,
+    // and no blocked signals.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t chosen;
+    sigemptyset(&chosen);
+    posix_spawnattr_setsigmask(&attributes, &chosen);
+    sigaddset(&chosen, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &chosen);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    const QByteArray path = QFile::encodeName(program);
+    QVector<QByteArray> words{path};
+    for (const QString &argument : arguments)
+        words.append(argument.toLocal8Bit());
+    QVector<char *> argv;
+    for (QByteArray &word : words)
+        argv.append(word.data());
+    argv.append(nullptr);
+
+    pid_t pid = -1;
+    const int failure = posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    closeDescriptor(out[1]);
+    closeDescriptor(err[1]);
+    impl->standardOutput.fd = out[0];
+    impl->standardError.fd = err[0];
+    if (failure != 0) {
+        impl->error = QStringLiteral("execvp: ") + QString::fromLocal8Bit(std::strerror(failure));
+        return false;
+    }
+    impl->pid = pid;
+    // glibc 2.36 declares pidfd_open without C linkage, so the call is made directly.
+    impl->pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+    // A pipe end has no other status flag to keep.
+    for (const int fd : {out[0], err[0]})
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    return true;
+}
+
+QString ChildProcess::errorString() const
+{
+    return impl->error;
+}
+
+bool ChildProcess::isRunning() const
+{
+    return impl->running();
+}
+
+void ChildProcess::waitForActivity(int ms)
+{
+    if (!impl->running())
+        return;
+    Channel *channels[2] = {&impl->standardOutput, &impl->standardError};
+    pollfd watched[3];
+    Channel *watchedChannel[3] = {};
+    nfds_t count = 0;
+    for (Channel *channel : channels) {
+        if (channel->fd >= 0) {
+            watchedChannel[count] = channel;
+            watched[count++] = {channel->fd, POLLIN, 0};
+        }
+    }
+    if (impl->pidFd >= 0)
+        watched[count++] = {impl->pidFd, POLLIN, 0};
+    const int timeout = impl->pidFd >= 0 ? ms : qMin(ms, reapCheckMs);
+    if (::poll(watched, count, timeout) > 0) {
+        for (nfds_t i = 0; i < count; ++i) {
+            if (watchedChannel[i] && watched[i].revents != 0)
+                watchedChannel[i]->readChunk();
+        }
+    }
+    impl->reapIfEnded();
+}
+
+bool ChildProcess::waitForFinished(int ms)
+{
+    const QDeadlineTimer deadline = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);
+    for (;;) {
+        impl->reapIfEnded();
+        if (!impl->running())
+            return impl->pid > 0;
+        if (deadline.hasExpired())
+            return false;
+        impl->pollEnd(deadline.isForever() ? -1 : int(deadline.remainingTime()));
+    }
+}
+
+void ChildProcess::terminate()
+{
+    if (impl->running())
+        ::kill(impl->pid, SIGTERM);
+}
+
+void ChildProcess::kill()
+{
+    if (impl->running())
+        ::kill(impl->pid, SIGKILL);
+}
+
+QByteArray ChildProcess::takeStandardOutput()
+{
+    return impl->standardOutput.take();
+}
+
+QByteArray ChildProcess::takeStandardError()
+{
+    return impl->standardError.take();
+}
+
+QProcess::ExitStatus ChildProcess::exitStatus() const
+{
+    return impl->ended && !WIFEXITED(impl->status) ? QProcess::CrashExit : QProcess::NormalExit;
+}
+
+int ChildProcess::exitCode() const
+{
+    return impl->ended && WIFEXITED(impl->status) ? WEXITSTATUS(impl->status) : 0;
+}

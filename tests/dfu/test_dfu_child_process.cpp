@@ -1,0 +1,210 @@
+#include "dfu/childprocess.h"
+
+#include "childwatch.h"
+#include "dfufixture.h"
+#include "dfutestsupport.h"
+#include "messagecapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+struct Collected
+{
+    QByteArray output;
+    QByteArray errorOutput;
+};
+
+// Reads both channels the way the runner does until the child has ended.
+Collected runToEnd(ChildProcess &child)
+{
+    Collected collected;
+    while (child.isRunning()) {
+        child.waitForActivity(40);
+        collected.output += child.takeStandardOutput();
+        collected.errorOutput += child.takeStandardError();
+    }
+    collected.output += child.takeStandardOutput();
+    collected.errorOutput += child.takeStandardError();
+    return collected;
+}
+
+} // namespace
+
+class TestDfuChildProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { guard.emplace(); }
+    void cleanup() { guard.reset(); }
+
+    void outputAndExit_data();
+    void outputAndExit();
+    void programPathWithSpacesAndLetters();
+    void programThatDoesNotExist();
+    void childIgnoringTerminateIsKilled();
+    void childStillRunningEndsWithTheObject();
+    void childInheritsOnlyItsChannels();
+    void endlessOutputIsCapped();
+
+private:
+    std::optional<DfuSettingsGuard> guard;
+    QTemporaryDir dir;
+};
+
+void TestDfuChildProcess::outputAndExit_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("errorOutput");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::addRow("both channels, exit 0") << QStringList{"print", "out\n", "0", "err\n"} << QByteArray("out\n")
+                                           << QByteArray("err\n") << int(QProcess::NormalExit) << 0;
+    QTest::addRow("exit code") << QStringList{"print", "", "74"} << QByteArray() << QByteArray()
+                               << int(QProcess::NormalExit) << 74;
+    QTest::addRow("crash") << QStringList{"crash"} << QByteArray("before the crash\n") << QByteArray()
+                           << int(QProcess::CrashExit) << 0;
+    // More than a pipe holds, on each channel: read while the child still writes.
+    QTest::addRow("3 MiB on standard output") << QStringList{"flood", "3145728", "0"}
+                                              << QByteArray(3 * 1024 * 1024, 'x') << QByteArray()
+                                              << int(QProcess::NormalExit) << 0;
+    QTest::addRow("3 MiB on standard error") << QStringList{"flood-stderr", "3145728", "5"} << QByteArray()
+                                             << QByteArray(3 * 1024 * 1024, 'x') << int(QProcess::NormalExit)
+                                             << 5;
+}
+
+void TestDfuChildProcess::outputAndExit()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errorOutput);
+    QFETCH(int, exitStatus);
+    QFETCH(int, exitCode);
+
+    ChildProcess child;
+    QVERIFY2(child.start(fixtureProgram(), arguments), qPrintable(child.errorString()));
+    const Collected collected = runToEnd(child);
+    QCOMPARE(collected.output, output);
+    QCOMPARE(collected.errorOutput, errorOutput);
+    QCOMPARE(int(child.exitStatus()), exitStatus);
+    if (exitStatus == QProcess::NormalExit)
+        QCOMPARE(child.exitCode(), exitCode);
+}
+
+// The program and its arguments reach the child as they are, with no shell between.
+void TestDfuChildProcess::programPathWithSpacesAndLetters()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Werkstatt Prüfplatz/Überprüfung ä")));
+    const QString suffix = QFileInfo(fixtureProgram()).suffix();
+    const QString copy = dir.filePath(QStringLiteral("Werkstatt Prüfplatz/Überprüfung ä/dfu util Größe"))
+                         + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    QVERIFY(QFile::copy(fixtureProgram(), copy));
+    QVERIFY(QFile::setPermissions(copy, QFile::permissions(fixtureProgram())));
+
+    ChildProcess child;
+    QVERIFY2(child.start(copy, {"args", "a b", "Größe ü", "\"quoted\"", "$HOME"}), qPrintable(child.errorString()));
+    // The fixture prints its arguments in the system's 8-bit encoding: UTF-8 on Linux, the
+    // ANSI code page on Windows.
+    QCOMPARE(QString::fromLocal8Bit(runToEnd(child).output), QStringLiteral("a b\nGröße ü\n\"quoted\"\n$HOME\n"));
+}
+
+void TestDfuChildProcess::programThatDoesNotExist()
+{
+    ChildProcess child;
+    QVERIFY(!child.start(dir.filePath(QStringLiteral("missing/dfu-util")), {"-V"}));
+    QVERIFY(!child.isRunning());
+#ifdef Q_OS_LINUX
+    QCOMPARE(child.errorString(), QStringLiteral("execvp: No such file or directory"));
+#else
+    QVERIFY(!child.errorString().isEmpty());
+#endif
+    QVERIFY(!child.waitForFinished(0));
+}
+
+// What the runner does when a stop is asked: terminate, a grace time, then kill.
+void TestDfuChildProcess::childIgnoringTerminateIsKilled()
+{
+    const QString pidFile = dir.filePath(QStringLiteral("stubborn.pid"));
+    ChildProcess child;
+    QVERIFY(child.start(fixtureProgram(), {"stubborn", pidFile}));
+    QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+    child.terminate();
+    QVERIFY(!child.waitForFinished(300));
+    QVERIFY(child.isRunning());
+    child.kill();
+    QVERIFY(child.waitForFinished(5000));
+    QVERIFY(!child.isRunning());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY(processIsGone(recordedPid(pidFile)));
+}
+
+// No child is left behind when the tool goes, not even a zombie.
+void TestDfuChildProcess::childStillRunningEndsWithTheObject()
+{
+    const QString pidFile = dir.filePath(QStringLiteral("left.pid"));
+    {
+        ChildProcess child;
+        QVERIFY(child.start(fixtureProgram(), {"hang", pidFile}));
+        QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+    }
+    QVERIFY(processIsGone(recordedPid(pidFile)));
+}
+
+// Only standard input, output and error reach the child, even of what the tool opened
+// without close-on-exec.
+void TestDfuChildProcess::childInheritsOnlyItsChannels()
+{
+#ifdef Q_OS_LINUX
+    const int open = ::open("/dev/null", O_RDONLY);
+    QVERIFY(open > 2);
+    const QString pidFile = dir.filePath(QStringLiteral("fds.pid"));
+    ChildProcess child;
+    QVERIFY(child.start(fixtureProgram(), {"hang", pidFile}));
+    QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+    const QDir descriptorDir(QStringLiteral("/proc/%1/fd").arg(recordedPid(pidFile)));
+    const QStringList descriptors =
+        descriptorDir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System, QDir::Name);
+    ::close(open);
+    QCOMPARE(descriptors, (QStringList{"0", "1", "2"}));
+#else
+    QSKIP("The descriptors of a child are read from /proc, which only Linux has");
+#endif
+}
+
+// A child that prints without end is held to the cap and ended as a listing that outlived
+// its first wait.
+void TestDfuChildProcess::endlessOutputIsCapped()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Known fault: under Wine the QProcess path ends this test program while it ends the child");
+#endif
+    useFixture(List, {"endless"});
+    DfuRunOptions options;
+    options.firstWaitMs = 1000;
+    MessageCapture capture;
+    const DfuRunResult result = runDfuCommand(List, {}, options);
+    QCOMPARE(result.exitCode, -1);
+    QCOMPARE(result.output, QString(1024 * 1024, QLatin1Char('x')));
+    const QStringList lines = capture.texts();
+    QVERIFY2(lines.contains(QStringLiteral("will end the listing")), qPrintable(lines.join('\n').left(400)));
+    QVERIFY2(lines.last().contains(QRegularExpression("x\" cut after 1048576 bytes, [1-9][0-9]* more bytes dropped$")),
+             qPrintable(lines.last().right(200)));
+}
+
+QTEST_GUILESS_MAIN(TestDfuChildProcess)
+
+#include "test_dfu_child_process.moc"
