@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and then either starts the tool or runs every test.
 #   tools/dev.sh run [extra options]   start the tool on the simulator with its demo device
-#   tools/dev.sh test-quick            build and run the unit tests only (in-process, seconds)
+#   tools/dev.sh test-quick            check the C++ layout, build and run the unit tests only
+#                                      (in-process, seconds)
+#   tools/dev.sh format-check          fail on any C++ file that clang-format would change
+#   tools/dev.sh format                let clang-format lay out every C++ file (.clang-format)
 #   tools/dev.sh test                  build everything and run the whole test suite: the Linux
 #                                      tests, then the Windows tests (test-windows below)
 #   tools/dev.sh package               build the Debian package build-release/kelvora-upgrade-tool_*.deb
@@ -31,7 +34,7 @@ packages=(
     dfu-util fonts-inter libusb-1.0-0-dev libx11-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
     dbus dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock
-    dpkg-dev file lintian appstream man-db
+    dpkg-dev file lintian appstream man-db clang-format
 )
 reproduce_packages=(git faketime diffoscope-minimal)
 # The test command builds the fuzz targets with clang and links libFuzzer's runtime.
@@ -72,6 +75,15 @@ run_tool() {
     # A fresh demo device every time: installed firmware older than the carried one.
     "$root/simulator/dfu-util_simulator.sh" --dfu-util-command setup_prepared_config old_firmware
     exec "$build/src/kelvora-upgrade-tool" --use-simulator "$@"
+}
+
+# Every C++ file of ours; the fuzz inputs are bytes, not code.
+cpp_files() {
+    git -C "$root" ls-files -z -- '*.cpp' '*.h' ':!:tests/fuzz/corpus/*'
+}
+
+format_check() {
+    (cd "$root" && cpp_files | xargs -0 clang-format --dry-run --Werror)
 }
 
 run_tests() {
@@ -214,6 +226,14 @@ test)
     run_tests
     test_windows
     ;;
+format-check)
+    install_missing_packages
+    format_check
+    ;;
+format)
+    install_missing_packages
+    (cd "$root" && cpp_files | xargs -0 clang-format -i)
+    ;;
 test-quick)
     install_missing_packages
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
@@ -247,7 +267,7 @@ reproduce)
     "$root/tools/reproduce.sh" "$@"
     ;;
 *)
-    echo "usage: $0 run [options] | test-quick | test | package | windows | test-windows | test-signing | release | reproduce" >&2
+    echo "usage: $0 run [options] | test-quick | format-check | format | test | package | windows | test-windows | test-signing | release | reproduce" >&2
     exit 64
     ;;
 esac
