@@ -69,8 +69,15 @@ int main(int argc, char *argv[])
     clock.start();
     for (int i = 0; i < lines; ++i) {
         qInfo() << "Start " << path + QStringLiteral("/dfu-util")
-                << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:2048", "-U",
-                               path + QStringLiteral("/uploaded_FW_info.bin"), QString::number(i)};
+                << QStringList{"-d",
+                               "0483",
+                               "-a",
+                               "0",
+                               "-s",
+                               "0x08000000:2048",
+                               "-U",
+                               path + QStringLiteral("/uploaded_FW_info.bin"),
+                               QString::number(i)};
     }
     QCoreApplication::processEvents();
     const qint64 appendMs = clock.elapsed();

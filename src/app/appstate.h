@@ -13,7 +13,7 @@ class SM_B;
 namespace simulator {
 // Run dfu-util commands against the simulator script instead of a real device.
 extern bool use;
-}
+} // namespace simulator
 
 extern bool useLogWindow;
 // The language asked for with --language; empty: the system's.

@@ -44,8 +44,7 @@ void processCommandLine(const QStringList &arguments)
     const bool noSimulatorSet = parser.isSet(noUseSimulator);
     const bool simulatorSet = parser.isSet(useSimulator);
     qDebug().nospace() << "Initial value of 'simulator::use'=" << boolText(simulator::use)
-                       << ", isSet('-s')=" << boolText(simulatorSet)
-                       << ", isSet('-S')=" << boolText(noSimulatorSet);
+                       << ", isSet('-s')=" << boolText(simulatorSet) << ", isSet('-S')=" << boolText(noSimulatorSet);
 
     if (simulatorSet)
         simulator::use = true;

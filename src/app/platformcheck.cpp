@@ -13,15 +13,11 @@
 #ifdef Q_OS_WIN
 
 // The plugin lies beside the program and Windows always has a screen.
-PlatformCheck::PlatformCheck(int, char **)
-{
-}
+PlatformCheck::PlatformCheck(int, char **) {}
 
 PlatformCheck::~PlatformCheck() = default;
 
-void PlatformCheck::release()
-{
-}
+void PlatformCheck::release() {}
 
 #else
 
@@ -59,7 +55,8 @@ QStringList pluginFolders(const char *program)
 
 bool pluginNamed(const QJsonObject &metaData, const QString &name)
 {
-    const QJsonArray keys = metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+    const QJsonArray keys =
+        metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
     for (const QJsonValue &key : keys) {
         if (key.toString().compare(name, Qt::CaseInsensitive) == 0)
             return true;

@@ -1,5 +1,3 @@
 #include "app/sessionend.h"
 
-void shutDownWithSession(QCoreApplication &, void (*)())
-{
-}
+void shutDownWithSession(QCoreApplication &, void (*)()) {}

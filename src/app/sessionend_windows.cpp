@@ -15,8 +15,7 @@ class SessionEndShutdown : public QAbstractNativeEventFilter
 public:
     explicit SessionEndShutdown(void (*shutDown)())
         : shutDown(shutDown)
-    {
-    }
+    {}
 
     bool nativeEventFilter(const QByteArray &, void *message, long *) override
     {

@@ -252,8 +252,9 @@ void connectApplicationSignals(QApplication &app)
             qInfo() << "Msg-handler reset";
         },
         Qt::DirectConnection);
-    QObject::connect(mainWindow, &MainWindow::downloadStopConfirmed, mainWindow, [] { sm_A->stopDownloadNow(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        mainWindow, &MainWindow::downloadStopConfirmed, mainWindow, [] { sm_A->stopDownloadNow(); },
+        Qt::DirectConnection);
     QObject::connect(mainWindow, &MainWindow::finished, flow, &QStateMachine::stop);
     QObject::connect(mainWindow, &MainWindow::finished, mainWindow, &stopWorker, Qt::DirectConnection);
     QObject::connect(flow, &QStateMachine::finished, &app, &QCoreApplication::quit);

@@ -17,5 +17,4 @@ public:
 // Takes the platform's hold, naming the program (who) and the reason (why) to the user;
 // `window` is the program's main window. Null when there is none to take or the system
 // refuses it, with the reason in `failure`.
-std::unique_ptr<SystemHold> takeSystemHold(const QString &who, const QString &why, QWidget *window,
-                                           QString *failure);
+std::unique_ptr<SystemHold> takeSystemHold(const QString &who, const QString &why, QWidget *window, QString *failure);

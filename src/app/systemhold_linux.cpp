@@ -15,8 +15,7 @@ class LogindInhibitorLock : public SystemHold
 public:
     explicit LogindInhibitorLock(const QDBusUnixFileDescriptor &lock)
         : lock(lock)
-    {
-    }
+    {}
 
 private:
     QDBusUnixFileDescriptor lock;

@@ -72,8 +72,6 @@ void quitEventLoopOnTerminationSignals(QCoreApplication &app)
 
 #else
 
-void quitEventLoopOnTerminationSignals(QCoreApplication &)
-{
-}
+void quitEventLoopOnTerminationSignals(QCoreApplication &) {}
 
 #endif

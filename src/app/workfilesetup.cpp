@@ -66,9 +66,8 @@ QString dfuUtilRemedy(const QString &reason)
 // The simulator's script runs from its own folder, the carried dfu-util from the work directory.
 StartupFailure dfuUtilFailure(const QString &reason)
 {
-    const QString folder = dfuToolDirectory.isEmpty()
-                               ? QFileInfo(dfuCommandLine(Version).program).absolutePath()
-                               : dfuToolDirectory;
+    const QString folder =
+        dfuToolDirectory.isEmpty() ? QFileInfo(dfuCommandLine(Version).program).absolutePath() : dfuToolDirectory;
     return {StartupFailure::StartDfuUtil, folder, reason, dfuUtilRemedy(reason)};
 }
 

@@ -9,8 +9,8 @@ WriteGuard::WriteGuard(const QString &programName, QWidget *window)
 {
     QString failure;
     // The system shows the reason to a user who tries to shut down meanwhile.
-    hold = takeSystemHold(programName, QCoreApplication::translate("WriteGuard", "Writing firmware to the device"), window,
-                          &failure);
+    hold = takeSystemHold(programName, QCoreApplication::translate("WriteGuard", "Writing firmware to the device"),
+                          window, &failure);
     if (hold)
         qInfo() << "Holding off sleep and shutdown while the firmware is written";
     else

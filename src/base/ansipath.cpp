@@ -12,8 +12,8 @@ namespace {
 bool fitsAnsiCodePage(const QString &text)
 {
     BOOL lossy = FALSE;
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t *>(text.utf16()),
-                        text.size(), nullptr, 0, nullptr, &lossy);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t *>(text.utf16()), text.size(),
+                        nullptr, 0, nullptr, &lossy);
     return !lossy;
 }
 

@@ -4,8 +4,7 @@
 
 TextFileError::TextFileError(const QString &message)
     : std::runtime_error(message.toStdString())
-{
-}
+{}
 
 QString TextFileError::message() const
 {

@@ -108,10 +108,8 @@ const QMap<WorkFile, QString> workFileNames = {
 #else
     {DfuUtilExe, QStringLiteral("dfu-util")},
 #endif
-    {FirmwareDfu, QStringLiteral("firmware.dfu")},
-    {FirmwareBin, QStringLiteral("firmware.bin")},
-    {UploadedFw, QStringLiteral("uploaded_FW.bin")},
-    {UploadedFwInfo, QStringLiteral("uploaded_FW_info.bin")},
+    {FirmwareDfu, QStringLiteral("firmware.dfu")},     {FirmwareBin, QStringLiteral("firmware.bin")},
+    {UploadedFw, QStringLiteral("uploaded_FW.bin")},   {UploadedFwInfo, QStringLiteral("uploaded_FW_info.bin")},
     {UploadedOtp, QStringLiteral("uploaded_OTP.bin")},
 };
 

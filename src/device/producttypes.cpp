@@ -33,8 +33,7 @@ ProductInfo::ProductInfo(quint32 productWord)
     , byte2(quint8(productWord >> 16))
     , byte3(quint8(productWord >> 24))
     , rawType(qint32(productWord & 0xFF))
-{
-}
+{}
 
 int lookupProductType(quint8 value)
 {

@@ -2,8 +2,7 @@
 
 CappedOutput::CappedOutput(int limit)
     : limit(limit)
-{
-}
+{}
 
 void CappedOutput::append(const QByteArray &more)
 {

@@ -103,8 +103,7 @@ struct ChildProcess::Impl
     {
         if (pid > 0 && !ended) {
             ::kill(pid, SIGKILL);
-            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         }
         closeDescriptor(pidFd);
         closeDescriptor(standardOutput.fd);
@@ -141,8 +140,7 @@ struct ChildProcess::Impl
 
 ChildProcess::ChildProcess()
     : impl(std::make_unique<Impl>())
-{
-}
+{}
 
 ChildProcess::~ChildProcess() = default;
 

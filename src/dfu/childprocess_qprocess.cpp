@@ -7,8 +7,7 @@ struct ChildProcess::Impl
 
 ChildProcess::ChildProcess()
     : impl(std::make_unique<Impl>())
-{
-}
+{}
 
 ChildProcess::~ChildProcess()
 {

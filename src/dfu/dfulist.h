@@ -16,7 +16,7 @@ enum DfuListResult {
 // What a listing found.
 struct DfuDeviceList
 {
-    int status = 1;           // 0 only for one_dfu_device
+    int status = 1; // 0 only for one_dfu_device
     DfuListResult result = no_dfu_device;
     QStringList serials;      // in the order seen; a serial equal to the last one is not repeated
     int serialCount = 0;      // stays 0 when parsing stops at a line without a serial

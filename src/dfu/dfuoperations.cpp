@@ -20,8 +20,8 @@ int uploadFirmware(const QString &target, int length, const DfuRunOptions &optio
 {
     // dfu-util refuses to overwrite, and a stale file must never pass for a fresh read.
     removeFileIfExists(target);
-    const QStringList range = {QStringLiteral("-s"), QStringLiteral("0x08000000:%1").arg(length),
-                               QStringLiteral("-U"), target};
+    const QStringList range = {QStringLiteral("-s"), QStringLiteral("0x08000000:%1").arg(length), QStringLiteral("-U"),
+                               target};
     return runDfuCommand(UploadFw, range, options).exitCode;
 }
 
@@ -45,8 +45,7 @@ bool verifyFirmware(const QString &reference, const QString &upload, const DfuRu
         return false;
     }
     if (!filesHaveSameContent(reference, upload)) {
-        qInfo() << "Verification failed: the flash read back into" << upload << "differs from the image"
-                << reference;
+        qInfo() << "Verification failed: the flash read back into" << upload << "differs from the image" << reference;
         return false;
     }
     return true;
@@ -89,7 +88,7 @@ bool testDfuUtilExecution(const DfuRunOptions &options, QString *startFailure)
         output.remove(QLatin1Char('\r'));
     const bool asExpected = output == expectedDfuUtilVersionText();
     const bool ok = run.exitCode == 0;
-    qInfo() << "Result of execution test: status was" << (ok ? "ok" : "bad") << "and output:"
-            << (asExpected ? QStringLiteral("as expected") : output);
+    qInfo() << "Result of execution test: status was" << (ok ? "ok" : "bad")
+            << "and output:" << (asExpected ? QStringLiteral("as expected") : output);
     return ok && asExpected;
 }

@@ -16,8 +16,7 @@ int uploadFirmware(const QString &target, int length, const DfuRunOptions &optio
 int downloadFirmware(const QString &image, const DfuRunOptions &options = {});
 
 // True only when the device's flash was read back and equals the reference file.
-bool verifyFirmware(const QString &reference, const QString &upload,
-                    const DfuRunOptions &options = {});
+bool verifyFirmware(const QString &reference, const QString &upload, const DfuRunOptions &options = {});
 
 // What the carried dfu-util prints for -V.
 QString expectedDfuUtilVersionText();

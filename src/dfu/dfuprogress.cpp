@@ -22,8 +22,8 @@ const PhaseLabel phaseLabels[] = {
 
 const QRegularExpression &drawingPattern()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(Erase|Download|Upload) *\\t\\[[= ]{25}\\] *(0|[1-9][0-9]{0,2})% +(0|[1-9][0-9]{0,14}) bytes$"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(Erase|Download|Upload) *\\t\\[[= ]{25}\\] *(0|[1-9][0-9]{0,2})% +(0|[1-9][0-9]{0,14}) bytes$"));
     return pattern;
 }
 
@@ -50,8 +50,7 @@ const char *dfuPhaseName(DfuProgress::Phase phase)
 
 DfuProgressReader::DfuProgressReader(Report report)
     : report(std::move(report))
-{
-}
+{}
 
 void DfuProgressReader::feed(const QByteArray &bytes)
 {

@@ -55,8 +55,7 @@ void reportCut(QDebug &line, const CappedOutput &channel)
 // dfu-util says why it failed on standard error only ("Could not write ... No space left
 // on device"), so a failed run shows it after the exit line; a run that succeeded keeps its
 // warnings to itself.
-DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString &program,
-                       const QStringList &arguments)
+DfuRunResult finishRun(int exitCode, const ChildOutput &captured, const QString &program, const QStringList &arguments)
 {
     const QString output = textUpToFirstNul(captured.standardOutput.kept());
     const QString errorOutput = textUpToFirstNul(captured.standardError.kept());
@@ -94,8 +93,7 @@ void waitForChild(ChildProcess &process, ChildOutput &output, int ms)
 
 } // namespace
 
-DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments,
-                           const DfuRunOptions &options)
+DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
 {
     const DfuCommandLine entry = dfuCommandLine(command);
     const QString program = programPath(entry);
@@ -116,8 +114,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     ChildProcess process;
     const ProcessLaunch launch = processLaunch(program, arguments);
     if (!process.start(launch.program, launch.arguments)) {
-        qInfo() << "Could not start" << program << "process error:" << QProcess::FailedToStart
-                << process.errorString();
+        qInfo() << "Could not start" << program << "process error:" << QProcess::FailedToStart << process.errorString();
         DfuRunResult result = finishRun(-1, output, program, arguments);
         result.startError = process.errorString();
         return result;
@@ -133,8 +130,8 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
             return finishRun(-1, output, program, arguments);
         }
         if (!reported && clock.hasExpired(options.firstWaitMs)) {
-            qInfo() << "waitForFinished(): Process did not finish in time, exit status:"
-                    << process.exitStatus() << "and output:" << textUpToFirstNul(output.standardOutput.kept());
+            qInfo() << "waitForFinished(): Process did not finish in time, exit status:" << process.exitStatus()
+                    << "and output:" << textUpToFirstNul(output.standardOutput.kept());
             if (command == List) {
                 qInfo() << "will end the listing";
                 endChild(process, output);

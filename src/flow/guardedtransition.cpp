@@ -1,9 +1,9 @@
 #include "flow/guardedtransition.h"
 
 GuardedTransition::GuardedTransition(const QObject *sender, const char *signal, Guard guard)
-    : QSignalTransition(sender, signal), guard(guard)
-{
-}
+    : QSignalTransition(sender, signal)
+    , guard(guard)
+{}
 
 GuardedTransition::~GuardedTransition() = default;
 

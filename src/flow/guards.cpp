@@ -37,8 +37,8 @@ void setGuardContext(SM_A *worker, quint8 desiredType, const QString &desiredRev
 
 bool device_has_valid_type(const DeviceInfo &device)
 {
-    std::printf("device_has_valid_type(%u): valid %u, device_type: %u\n",
-                unsigned(guardDesiredType), unsigned(device.valid), unsigned(device.device_type));
+    std::printf("device_has_valid_type(%u): valid %u, device_type: %u\n", unsigned(guardDesiredType),
+                unsigned(device.valid), unsigned(device.device_type));
     std::fflush(stdout);
     return device.valid && device.device_type == guardDesiredType;
 }

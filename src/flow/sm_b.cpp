@@ -10,15 +10,15 @@
 #include <QState>
 
 SM_B::SM_B(SM_A *worker, quint8 desiredType, const QString &desiredRevision)
-    : worker(worker),
-      B1(addNamedState(QStringLiteral("B1: No (DFU-SE) dev. conn."))),
-      B2(addNamedState(QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev."))),
-      B3(addNamedState(QStringLiteral("B3: Upgrading FW"))),
-      B4(addNamedState(QStringLiteral("B4: Uploading and verifying FW"))),
-      B6(addNamedState(QStringLiteral("B6: FW in dev. matches"))),
-      B7(addNamedState(QStringLiteral("B7: FW in dev. differs"))),
-      B8(addNamedState(QStringLiteral("B8: Invalid (DFU-SE) dev. conn."))),
-      B9(addNamedState(QStringLiteral("B9: Conn. to (DFU-SE) dev. with Empty OTP.")))
+    : worker(worker)
+    , B1(addNamedState(QStringLiteral("B1: No (DFU-SE) dev. conn.")))
+    , B2(addNamedState(QStringLiteral("B2: Conn. to (DFU-SE) dev. with diff. FW rev.")))
+    , B3(addNamedState(QStringLiteral("B3: Upgrading FW")))
+    , B4(addNamedState(QStringLiteral("B4: Uploading and verifying FW")))
+    , B6(addNamedState(QStringLiteral("B6: FW in dev. matches")))
+    , B7(addNamedState(QStringLiteral("B7: FW in dev. differs")))
+    , B8(addNamedState(QStringLiteral("B8: Invalid (DFU-SE) dev. conn.")))
+    , B9(addNamedState(QStringLiteral("B9: Conn. to (DFU-SE) dev. with Empty OTP.")))
 {
     setGuardContext(worker, desiredType, desiredRevision);
     setInitialState(B1);

@@ -15,7 +15,9 @@ namespace {
 class ProgressBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
-    explicit ProgressBarAccessible(ProgressBar *bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+    explicit ProgressBarAccessible(ProgressBar *bar)
+        : QAccessibleWidget(bar, QAccessible::ProgressBar)
+    {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -52,7 +54,9 @@ private:
 class MainWindowAccessible : public QAccessibleWidget
 {
 public:
-    explicit MainWindowAccessible(QMainWindow *window) : QAccessibleWidget(window, QAccessible::Window) {}
+    explicit MainWindowAccessible(QMainWindow *window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {}
 
     int childCount() const override { return int(shownChildren().size()); }
 
@@ -78,8 +82,8 @@ private:
         QList<QWidget *> children;
         for (QObject *object : window->children()) {
             auto *child = qobject_cast<QWidget *>(object);
-            if (child && !child->isWindow() && !qobject_cast<QFocusFrame *>(child)
-                && !qobject_cast<Circle *>(child) && child != window->centralWidget())
+            if (child && !child->isWindow() && !qobject_cast<QFocusFrame *>(child) && !qobject_cast<Circle *>(child)
+                && child != window->centralWidget())
                 children << child;
         }
         return children;
@@ -115,6 +119,6 @@ void describeInstallButton(QAbstractButton *button, quint8 productType, const QS
 {
     ProductInfo carried;
     carried.type = productType;
-    button->setAccessibleDescription(QObject::tr("Writes firmware revision %1 to the connected %2.")
-                                         .arg(revision, productDisplayName(carried)));
+    button->setAccessibleDescription(
+        QObject::tr("Writes firmware revision %1 to the connected %2.").arg(revision, productDisplayName(carried)));
 }

@@ -30,16 +30,15 @@ void Circle::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QBrush(color, Qt::SolidPattern), qreal(penWidth), Qt::SolidLine, Qt::SquareCap,
-                        Qt::BevelJoin));
+    painter.setPen(QPen(QBrush(color, Qt::SolidPattern), qreal(penWidth), Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawEllipse(ringRect());
 }
 
 void createCircles(const QList<CircleSpec> &circles, QWidget *parent)
 {
     for (const CircleSpec &entry : circles) {
-        auto *circle = new Circle(entry.center.x(), entry.center.y(), entry.radius, entry.pen_width, entry.color,
-                                  parent);
+        auto *circle =
+            new Circle(entry.center.x(), entry.center.y(), entry.radius, entry.pen_width, entry.color, parent);
         circle->show();
     }
 }

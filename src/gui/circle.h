@@ -13,8 +13,7 @@ class Circle : public QWidget
     Q_OBJECT
 
 public:
-    Circle(int centerX, int centerY, int radius, int penWidth, const QColor &color,
-           QWidget *parent = nullptr);
+    Circle(int centerX, int centerY, int radius, int penWidth, const QColor &color, QWidget *parent = nullptr);
     ~Circle() override;
 
     // The ellipse the ring's line is centred on, so that the line stays inside the widget.

@@ -7,8 +7,7 @@
 DownloadStopQuestion::DownloadStopQuestion(QWidget *window)
     : QObject(window)
     , window(window)
-{
-}
+{}
 
 void DownloadStopQuestion::ask()
 {

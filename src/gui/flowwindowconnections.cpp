@@ -31,9 +31,9 @@ void connectFlowToWindow(SM_B *flow, MainWindow *window)
     QObject::connect(flow, &SM_B::sig_DownloadProgress, window, &MainWindow::showDownloadProgress);
     QObject::connect(flow, &SM_B::sig_VerifyProgress, window, &MainWindow::showReadBackProgress);
     QObject::connect(
-        flow, &SM_B::sig_FwMatches, window,
-        [flow, window] { window->showFirmwareMatches(flow->connectedDevice); }, Qt::DirectConnection);
+        flow, &SM_B::sig_FwMatches, window, [flow, window] { window->showFirmwareMatches(flow->connectedDevice); },
+        Qt::DirectConnection);
     QObject::connect(
-        flow, &SM_B::sig_FwDiffers, window,
-        [flow, window] { window->showFirmwareDiffers(flow->connectedDevice); }, Qt::DirectConnection);
+        flow, &SM_B::sig_FwDiffers, window, [flow, window] { window->showFirmwareDiffers(flow->connectedDevice); },
+        Qt::DirectConnection);
 }

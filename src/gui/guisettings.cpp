@@ -37,8 +37,8 @@ CircleSpec readCircle(const QJsonObject &object)
     CircleSpec circle;
     circle.name = object.value(QLatin1String("name")).toString();
     const QJsonObject center = object.value(QLatin1String("center")).toObject();
-    circle.center = QPoint(wholeNumber(center.value(QLatin1String("x"))),
-                           wholeNumber(center.value(QLatin1String("y"))));
+    circle.center =
+        QPoint(wholeNumber(center.value(QLatin1String("x"))), wholeNumber(center.value(QLatin1String("y"))));
     circle.radius = wholeNumber(object.value(QLatin1String("radius")));
     circle.pen_width = wholeNumber(object.value(QLatin1String("pen_width")));
     circle.color = QColor(object.value(QLatin1String("color")).toString());
@@ -117,8 +117,7 @@ QString circleSpecText(const CircleSpec &circle)
 {
     return QStringLiteral("Circle '%1': (%2,%3), r=%4, w=%5, color=%6")
         .arg(circle.name, QString::number(circle.center.x()), QString::number(circle.center.y()),
-             QString::number(circle.radius), QString::number(circle.pen_width),
-             circle.color.name(QColor::HexArgb));
+             QString::number(circle.radius), QString::number(circle.pen_width), circle.color.name(QColor::HexArgb));
 }
 
 QString labelSpecText(const LabelSpec &label)

@@ -9,7 +9,8 @@ InstallButton::InstallButton(QWidget *parent)
     setEnabled(true);
     setMinimumHeight(30);
     setObjectName(QStringLiteral("GUI_8"));
-    connect(this, &QPushButton::clicked, this, [] { qInfo() << "Install clicked"; }, Qt::DirectConnection);
+    connect(
+        this, &QPushButton::clicked, this, [] { qInfo() << "Install clicked"; }, Qt::DirectConnection);
 }
 
 InstallButton::~InstallButton() = default;

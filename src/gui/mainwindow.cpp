@@ -43,8 +43,8 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     , stallWatch(new StallWatch(windowLayout::stallNoteSeconds * 1000, this))
 {
     auto *central = new QWidget(this);
-    setStyleSheet(QStringLiteral(
-        "QMainWindow { border-image:url(\"://resources/background.jpg\") 0 0 0 0 stretch stretch; }"));
+    setStyleSheet(
+        QStringLiteral("QMainWindow { border-image:url(\"://resources/background.jpg\") 0 0 0 0 stretch stretch; }"));
     setCentralWidget(central);
     placeWindow(this, windowScale);
     connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
@@ -277,8 +277,8 @@ void MainWindow::showDownloadProgress(int phase, int percent)
     // Measured on the emulated bootloader at the datasheet's timing, the erase takes about as
     // long as the write: 2.6 s against 2.4 s for 256 KiB, 8.6 s against 9.8 s for 1 MiB.
     constexpr int eraseShare = 50;
-    const int value = phase == DfuProgress::Erase ? percent * eraseShare / 100
-                                                  : eraseShare + percent * (100 - eraseShare) / 100;
+    const int value =
+        phase == DfuProgress::Erase ? percent * eraseShare / 100 : eraseShare + percent * (100 - eraseShare) / 100;
     bar->showProgress(tr("Upgrading firmware") + QStringLiteral(" %p%"), qMax(value, bar->value()));
     stallWatch->moved();
 }

@@ -34,9 +34,11 @@ QString whatFailed(StartupFailure::Step step)
 {
     switch (step) {
     case StartupFailure::CreateWorkFolder:
-        return translated(QT_TRANSLATE_NOOP("StartupFailureBox", "The tool could not create its work folder in \"%1\": %2."));
+        return translated(
+            QT_TRANSLATE_NOOP("StartupFailureBox", "The tool could not create its work folder in \"%1\": %2."));
     case StartupFailure::ExtractWorkFiles:
-        return translated(QT_TRANSLATE_NOOP("StartupFailureBox", "The tool could not unpack its work files in \"%1\": %2."));
+        return translated(
+            QT_TRANSLATE_NOOP("StartupFailureBox", "The tool could not unpack its work files in \"%1\": %2."));
     case StartupFailure::StartDfuUtil:
         return translated(QT_TRANSLATE_NOOP("StartupFailureBox", "The tool could not start dfu-util in \"%1\": %2."));
     case StartupFailure::None:
@@ -55,10 +57,10 @@ bool headless()
 
 QMessageBox *showStartupFailure(QWidget *parent, const StartupFailure &failure)
 {
-    const QString text = whatFailed(failure.step).arg(failure.folder, failure.reason) + QStringLiteral("\n\n")
-                         + translated(QT_TRANSLATE_NOOP("StartupFailureBox",
-                                                        "Without it no device can be read or upgraded. %1"))
-                               .arg(failure.remedy);
+    const QString text =
+        whatFailed(failure.step).arg(failure.folder, failure.reason) + QStringLiteral("\n\n")
+        + translated(QT_TRANSLATE_NOOP("StartupFailureBox", "Without it no device can be read or upgraded. %1"))
+              .arg(failure.remedy);
     auto *box = new QMessageBox(QMessageBox::Critical, title(failure.step), text, QMessageBox::Close, parent);
     box->button(QMessageBox::Close)->setText(translated(QT_TRANSLATE_NOOP("StartupFailureBox", "Close")));
     box->setObjectName(QStringLiteral("startupFailure"));
@@ -70,11 +72,10 @@ QMessageBox *showStartupFailure(QWidget *parent, const StartupFailure &failure)
 
 void showAnotherInstanceRunning()
 {
-    QMessageBox box(QMessageBox::Warning,
-                    translated(QT_TRANSLATE_NOOP("StartupFailureBox", "Upgrade tool already running")),
-                    translated(QT_TRANSLATE_NOOP("StartupFailureBox",
-                                                 "Another instance of the upgrade tool is already running.")),
-                    QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::Warning, translated(QT_TRANSLATE_NOOP("StartupFailureBox", "Upgrade tool already running")),
+        translated(QT_TRANSLATE_NOOP("StartupFailureBox", "Another instance of the upgrade tool is already running.")),
+        QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(translated(QT_TRANSLATE_NOOP("StartupFailureBox", "OK")));
     if (headless())
         box.show();

@@ -142,8 +142,8 @@ void placeWindow(QWidget *window, double scale)
     using namespace windowLayout;
     window->setFixedSize(int(windowSize.width() * scale), int(windowSize.height() * scale));
     const QSize size(roundHalfUp(windowSize.width() * scale), roundHalfUp(windowSize.height() * scale));
-    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size,
-                                            QGuiApplication::primaryScreen()->geometry()));
+    window->setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, QGuiApplication::primaryScreen()->geometry()));
     window->move(window->pos() + QPoint(0, roundHalfUp(downwardShift * scale)));
 }
 
@@ -167,12 +167,10 @@ void keepWithinWindow(QLabel *label, double scale)
 QRect installAreaRect(double scale)
 {
     const QRect &rect = windowLayout::installButtonRect;
-    return QRect(int(rect.x() * scale), int(rect.y() * scale), int(rect.width() * scale),
-                 int(rect.height() * scale));
+    return QRect(int(rect.x() * scale), int(rect.y() * scale), int(rect.width() * scale), int(rect.height() * scale));
 }
 
-QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMode, double scale,
-                     InstallButton *button)
+QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMode, double scale, InstallButton *button)
 {
     window->show();
     QLabel *statusLine = nullptr;

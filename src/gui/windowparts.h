@@ -30,8 +30,7 @@ QRect installAreaRect(double scale);
 // Shows the window and creates its labels in layout order. The "8b2" entry gives the button
 // its text instead of a label. Returns the status line's label, or null when the layout does
 // not create one.
-QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMode, double scale,
-                     InstallButton *button);
+QLabel *createLabels(const AppConfig &config, QWidget *window, bool simulatorMode, double scale, InstallButton *button);
 
 // A text that would leave the window, as a translation may, wraps short of the window's right
 // edge and the label grows downwards; a text that stays inside is left as the layout placed it.

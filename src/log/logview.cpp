@@ -194,8 +194,8 @@ void LogView::paintEvent(QPaintEvent *)
     const QFontMetrics metrics = fontMetrics();
     const int x = textMargin - horizontalScrollBar()->value();
     int baseline = metrics.ascent();
-    for (int row = verticalScrollBar()->value(); row < lineCount() && baseline - metrics.ascent() < viewport()->height();
-         ++row) {
+    for (int row = verticalScrollBar()->value();
+         row < lineCount() && baseline - metrics.ascent() < viewport()->height(); ++row) {
         const bool selected = isSelected(row);
         if (selected) {
             painter.fillRect(0, baseline - metrics.ascent(), viewport()->width(), metrics.lineSpacing(),

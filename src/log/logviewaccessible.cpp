@@ -12,7 +12,9 @@ namespace {
 class LogViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
-    explicit LogViewAccessible(LogView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+    explicit LogViewAccessible(LogView *view)
+        : QAccessibleWidget(view, QAccessible::EditableText)
+    {}
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {

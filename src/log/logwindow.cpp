@@ -33,8 +33,7 @@ struct LoggedMessage
         , function(context.function)
         , category(context.category)
         , text(text)
-    {
-    }
+    {}
 
     void deliverTo(LogWindowDialog *dialog) const
     {
@@ -42,10 +41,7 @@ struct LoggedMessage
         dialog->outputMessage(type, context, text);
     }
 
-    static const char *pointer(const QByteArray &bytes)
-    {
-        return bytes.isNull() ? nullptr : bytes.constData();
-    }
+    static const char *pointer(const QByteArray &bytes) { return bytes.isNull() ? nullptr : bytes.constData(); }
 };
 
 } // namespace
@@ -128,5 +124,6 @@ void LogWindow::relay(QtMsgType type, const QMessageLogContext &context, const Q
         std::abort();
     }
     const LoggedMessage message(type, context, msg);
-    QMetaObject::invokeMethod(dialog, [dialog, message] { message.deliverTo(dialog); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        dialog, [dialog, message] { message.deliverTo(dialog); }, Qt::QueuedConnection);
 }

@@ -37,7 +37,8 @@ LogWindowDialog::LogWindowDialog(QWidget *parent)
 
     connect(clearButton, &QPushButton::clicked, view, &LogView::clearLines);
     connect(saveButton, &QPushButton::clicked, this, &LogWindowDialog::save);
-    connect(hideButton, &QPushButton::clicked, this, [this] { hide(); }, Qt::DirectConnection);
+    connect(
+        hideButton, &QPushButton::clicked, this, [this] { hide(); }, Qt::DirectConnection);
 
     resize(600, 400);
 }
@@ -86,10 +87,10 @@ void LogWindowDialog::save()
 
 void LogWindowDialog::showSaveError(const QString &fileName, const QString &problem)
 {
-    QMessageBox box(QMessageBox::Warning, tr("Error"),
-                    tr("<nobr>File '%1'<br/>%2<br/><br/>The log output could <b>not</b> be saved!</nobr>")
-                        .arg(fileName, problem),
-                    QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::Warning, tr("Error"),
+        tr("<nobr>File '%1'<br/>%2<br/><br/>The log output could <b>not</b> be saved!</nobr>").arg(fileName, problem),
+        QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setText(tr("OK"));
     box.exec();
 }

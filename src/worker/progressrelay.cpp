@@ -5,8 +5,7 @@
 ProgressRelay::ProgressRelay(Pass pass, int minIntervalMs)
     : pass(std::move(pass))
     , minIntervalMs(minIntervalMs)
-{
-}
+{}
 
 void ProgressRelay::take(const DfuProgress &step)
 {

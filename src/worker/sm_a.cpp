@@ -24,13 +24,13 @@ ProgressRelay::Pass progressPass(SM_A *worker)
 
 SM_A::SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
            int scanPauseMs, int pollPauseMs, int firstWaitMs, QObject *parent)
-    : QThread(parent),
-      firmwareDfuPath(firmwareDfuPath),
-      firmwareBinPath(firmwareBinPath),
-      uploadedFwPath(uploadedFwPath),
-      scanPauseMs(scanPauseMs),
-      pollPauseMs(pollPauseMs),
-      firstWaitMs(firstWaitMs)
+    : QThread(parent)
+    , firmwareDfuPath(firmwareDfuPath)
+    , firmwareBinPath(firmwareBinPath)
+    , uploadedFwPath(uploadedFwPath)
+    , scanPauseMs(scanPauseMs)
+    , pollPauseMs(pollPauseMs)
+    , firstWaitMs(firstWaitMs)
 {
     // Signals name the type without its namespace; queued connections look it up by that name.
     qRegisterMetaType<DeviceProblem>("DeviceProblem");
@@ -366,8 +366,7 @@ DfuRunResult SM_A::readDeviceInfo(DeviceInfo &r)
     qInfo() << otpInfoText(r.otp);
 
     r.fw = readFirmwareInfoFromDevice(runOptions());
-    if (r.fw.product.type == r.otp.product.type
-        || (r.otp.blank && empty_otp_upgrade_allowed())) {
+    if (r.fw.product.type == r.otp.product.type || (r.otp.blank && empty_otp_upgrade_allowed())) {
         r.FW_revision = r.fw.revision;
         qInfo().noquote() << deviceInfoText(r);
         qInfo().noquote() << fwInfoText(r.fw);
@@ -404,8 +403,8 @@ void SM_A::addDebugConnections()
     for (const DebugSignal &s : debugSignals) {
         const QString name = QString::fromLatin1(s.name);
         const bool repetitive = s.repetitive;
-        connect(this, s.signal, this, [this, name, repetitive] { logSignal(name, repetitive); },
-                Qt::DirectConnection);
+        connect(
+            this, s.signal, this, [this, name, repetitive] { logSignal(name, repetitive); }, Qt::DirectConnection);
     }
 }
 

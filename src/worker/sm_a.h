@@ -29,8 +29,8 @@ public:
     // scanPauseMs: the pause between listings while no device is connected;
     // pollPauseMs: between polls of the connected device; firstWaitMs: how long a dfu-util
     // run may take before it is reported (and a listing ended).
-    SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath,
-         int scanPauseMs, int pollPauseMs, int firstWaitMs = defaultFirstWaitMs, QObject *parent = nullptr);
+    SM_A(const QString &firmwareDfuPath, const QString &firmwareBinPath, const QString &uploadedFwPath, int scanPauseMs,
+         int pollPauseMs, int firstWaitMs = defaultFirstWaitMs, QObject *parent = nullptr);
     ~SM_A() override;
 
     void setRequest(int value);

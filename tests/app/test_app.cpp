@@ -123,8 +123,7 @@ void TestApp::commandLine_data()
     QTest::addRow("-S -s") << QStringList{"-S", "-s"} << false << false << line.arg("true", "true");
     QTest::addRow("-sl") << QStringList{"-sl"} << true << true << line.arg("true", "false");
     QTest::addRow("-lS") << QStringList{"-lS"} << false << true << line.arg("false", "true");
-    QTest::addRow("--use-log-window") << QStringList{"--use-log-window"} << false << true
-                                      << line.arg("false", "false");
+    QTest::addRow("--use-log-window") << QStringList{"--use-log-window"} << false << true << line.arg("false", "false");
     QTest::addRow("long names") << QStringList{"--use-simulator", "--no-use-simulator"} << false << false
                                 << line.arg("true", "true");
     QTest::addRow("repeated -s") << QStringList{"-s", "-s", "--use-simulator"} << true << false
@@ -195,15 +194,15 @@ void TestApp::languageFromTheSystem_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("language");
     QTest::addRow("LANGUAGE") << QStringList{"LANGUAGE=de", "LANG=C"} << QStringList{} << "de";
-    QTest::addRow("LANGUAGE with a fallback") << QStringList{"LANGUAGE=pt_BR:ja", "LANG=en_US.UTF-8"}
-                                              << QStringList{} << "ja";
+    QTest::addRow("LANGUAGE with a fallback")
+        << QStringList{"LANGUAGE=pt_BR:ja", "LANG=en_US.UTF-8"} << QStringList{} << "ja";
     QTest::addRow("LC_ALL") << QStringList{"LC_ALL=fr_FR.UTF-8"} << QStringList{} << "fr";
     QTest::addRow("LC_ALL over LANG") << QStringList{"LC_ALL=it_IT.UTF-8", "LANG=pl_PL.UTF-8"} << QStringList{} << "it";
     QTest::addRow("LANG") << QStringList{"LANG=zh_CN.UTF-8"} << QStringList{} << "zh_CN";
     QTest::addRow("language not carried") << QStringList{"LANG=pt_BR.UTF-8"} << QStringList{} << "en";
     QTest::addRow("no locale") << QStringList{} << QStringList{} << "en";
-    QTest::addRow("--language over the locale") << QStringList{"LANGUAGE=de", "LANG=de_DE.UTF-8"}
-                                                << QStringList{"--language", "es"} << "es";
+    QTest::addRow("--language over the locale")
+        << QStringList{"LANGUAGE=de", "LANG=de_DE.UTF-8"} << QStringList{"--language", "es"} << "es";
     QTest::addRow("--language en") << QStringList{"LANG=pl_PL.UTF-8"} << QStringList{"--language=en"} << "en";
     QTest::addRow("--language pseudo") << QStringList{} << QStringList{"--language", "pseudo"} << "pseudo";
 }

@@ -27,8 +27,7 @@ public:
     DfuSettingsGuard()
         : table(dfuCommandTable)
         , directory(dfuToolDirectory)
-    {
-    }
+    {}
 
     ~DfuSettingsGuard()
     {

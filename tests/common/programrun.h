@@ -17,8 +17,7 @@ public:
     // A variable of `extraEnvironment` wins over the run's own; those named in `unset` are
     // left out. Two runs share a runtime folder only when one is given the other's.
     ProgramRun(const QString &program, const QString &tempDir, const QStringList &arguments,
-               const QProcessEnvironment &extraEnvironment = QProcessEnvironment(),
-               const QStringList &unset = {})
+               const QProcessEnvironment &extraEnvironment = QProcessEnvironment(), const QStringList &unset = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -7,6 +7,8 @@ class ScriptedWorker : public SM_A
 {
 public:
     // It never runs, so its pauses are never taken.
-    ScriptedWorker() : SM_A(QString(), QString(), QString(), 0, 0) {}
+    ScriptedWorker()
+        : SM_A(QString(), QString(), QString(), 0, 0)
+    {}
     using SM_A::storeDeviceInfo;
 };

@@ -15,10 +15,7 @@
 class SimulatorSession
 {
 public:
-    SimulatorSession()
-    {
-        qputenv("DFU_UTIL_SIMULATOR_STATE", stateDir.path().toLocal8Bit());
-    }
+    SimulatorSession() { qputenv("DFU_UTIL_SIMULATOR_STATE", stateDir.path().toLocal8Bit()); }
 
     ~SimulatorSession() { qunsetenv("DFU_UTIL_SIMULATOR_STATE"); }
 

@@ -55,7 +55,8 @@ inline bool reportFromWorker(ScriptedWorker &worker, const QString &step)
         emit worker.sig_FwDownloadFailed();
         emit worker.sig_FwDownloaded();
     } else if (step == QLatin1String("not accessible")) {
-        emit worker.sig_DeviceUnusable(DeviceProblem::DeviceNotAccessible, QStringLiteral("Cannot open DFU device 0483:df11"));
+        emit worker.sig_DeviceUnusable(DeviceProblem::DeviceNotAccessible,
+                                       QStringLiteral("Cannot open DFU device 0483:df11"));
     } else if (step == QLatin1String("many devices")) {
         emit worker.sig_DeviceUnusable(DeviceProblem::ManyDevices, QStringLiteral("2"));
     } else if (step == QLatin1String("unidentified")) {

@@ -61,25 +61,31 @@ void TestFwInfo::parseFwInfo_data()
     const QByteArray quil = productWord(140);
     const QString quilText = QStringLiteral("ProductInfo: QUIL (140)");
     const auto failed = [](const char *name, const QByteArray &image, const QStringList &lines) {
-        QTest::addRow("%s", name) << image << false << "ProductInfo: invalid (0)" << "" << "" << Details()
-                                  << lines;
+        QTest::addRow("%s", name) << image << false << "ProductInfo: invalid (0)"
+                                  << ""
+                                  << "" << Details() << lines;
     };
 
-    QTest::addRow("block with four pairs")
-        << place(flash, 428,
-                 fwBlock(quil, "Rexa-8", "D3",
-                         {{"Build date", "2026-11-27"}, {"Git commit", "9c41e7d"}, {"Build number", "1187"},
-                          {"Compiler version", "gcc 12.2.1"}}))
-        << true << quilText << "Rexa-8" << "D3"
-        << Details{{"Build date", "2026-11-27"}, {"Git commit", "9c41e7d"}, {"Build number", "1187"},
-                   {"Compiler version", "gcc 12.2.1"}}
-        << QStringList();
+    QTest::addRow("block with four pairs") << place(flash, 428,
+                                                    fwBlock(quil, "Rexa-8", "D3",
+                                                            {{"Build date", "2026-11-27"},
+                                                             {"Git commit", "9c41e7d"},
+                                                             {"Build number", "1187"},
+                                                             {"Compiler version", "gcc 12.2.1"}}))
+                                           << true << quilText << "Rexa-8"
+                                           << "D3"
+                                           << Details{{"Build date", "2026-11-27"},
+                                                      {"Git commit", "9c41e7d"},
+                                                      {"Build number", "1187"},
+                                                      {"Compiler version", "gcc 12.2.1"}}
+                                           << QStringList();
     QTest::addRow("no pairs") << place(flash, 0, fwBlock(quil, "Rexa-8", "D3")) << true << quilText << "Rexa-8"
                               << "D3" << Details() << QStringList();
-    QTest::addRow("image is the block") << fwBlock(quil, "Rexa-8", "D3", {{"k", "v"}}) << true << quilText
-                                        << "Rexa-8" << "D3" << Details{{"k", "v"}} << QStringList();
+    QTest::addRow("image is the block") << fwBlock(quil, "Rexa-8", "D3", {{"k", "v"}}) << true << quilText << "Rexa-8"
+                                        << "D3" << Details{{"k", "v"}} << QStringList();
     QTest::addRow("end marker at 1948") << place(flash, 1876, fwBlock(quil, "Rexa-8", "D3")) << true << quilText
-                                        << "Rexa-8" << "D3" << Details() << QStringList();
+                                        << "Rexa-8"
+                                        << "D3" << Details() << QStringList();
     Pairs pairs;
     Details details;
     for (int i = 1; i <= 29; ++i) {
@@ -88,29 +94,43 @@ void TestFwInfo::parseFwInfo_data()
         pairs.append({key, value});
         details.append({QString::fromLatin1(key), QString::fromLatin1(value)});
     }
-    QTest::addRow("29 pairs up to 1948") << place(flash, 20, fwBlock(quil, "Rexa-8", "D3", pairs)) << true
-                                         << quilText << "Rexa-8" << "D3" << details << QStringList();
+    QTest::addRow("29 pairs up to 1948") << place(flash, 20, fwBlock(quil, "Rexa-8", "D3", pairs)) << true << quilText
+                                         << "Rexa-8"
+                                         << "D3" << details << QStringList();
     QTest::addRow("empty value ends the pairs")
         << place(flash, 0, fwBlock(quil, "Rexa-8", "D3", {{"a", "1"}, {"b", ""}, {"c", "3"}})) << true << quilText
-        << "Rexa-8" << "D3" << Details{{"a", "1"}} << QStringList();
-    QTest::addRow("empty first key") << place(flash, 0, fwBlock(quil, "Rexa-8", "D3", {{"", "1"}, {"b", "2"}}))
-                                     << true << quilText << "Rexa-8" << "D3" << Details() << QStringList();
+        << "Rexa-8"
+        << "D3" << Details{{"a", "1"}} << QStringList();
+    QTest::addRow("empty first key") << place(flash, 0, fwBlock(quil, "Rexa-8", "D3", {{"", "1"}, {"b", "2"}})) << true
+                                     << quilText << "Rexa-8"
+                                     << "D3" << Details() << QStringList();
     QTest::addRow("empty name and revision") << place(flash, 0, fwBlock(quil, "", "")) << true << quilText << ""
                                              << "" << Details() << QStringList();
-    QTest::addRow("name of 31 bytes") << place(flash, 0, fwBlock(quil, QByteArray(31, 'N'), "D3")) << true
-                                      << quilText << QString(31, QLatin1Char('N')) << "D3" << Details()
-                                      << QStringList();
-    QTest::addRow("name of 32 bytes") << place(flash, 0, fwBlock(quil, QByteArray(32, 'N'), "D3")) << true
-                                      << quilText << "" << "D3" << Details() << QStringList();
-    QTest::addRow("UTF-8 texts") << place(flash, 0, fwBlock(quil, "Gr\xc3\xb6\xc3\x9f" "e", "\xc3\x84" "1",
-                                                            {{"Schl\xc3\xbcssel", "\xe2\x82\xac"}}))
-                                 << true << quilText << utf8("Gr\xc3\xb6\xc3\x9f" "e") << utf8("\xc3\x84" "1")
+    QTest::addRow("name of 31 bytes") << place(flash, 0, fwBlock(quil, QByteArray(31, 'N'), "D3")) << true << quilText
+                                      << QString(31, QLatin1Char('N')) << "D3" << Details() << QStringList();
+    QTest::addRow("name of 32 bytes") << place(flash, 0, fwBlock(quil, QByteArray(32, 'N'), "D3")) << true << quilText
+                                      << ""
+                                      << "D3" << Details() << QStringList();
+    QTest::addRow("UTF-8 texts") << place(flash, 0,
+                                          fwBlock(quil,
+                                                  "Gr\xc3\xb6\xc3\x9f"
+                                                  "e",
+                                                  "\xc3\x84"
+                                                  "1",
+                                                  {{"Schl\xc3\xbcssel", "\xe2\x82\xac"}}))
+                                 << true << quilText
+                                 << utf8("Gr\xc3\xb6\xc3\x9f"
+                                         "e")
+                                 << utf8("\xc3\x84"
+                                         "1")
                                  << Details{{utf8("Schl\xc3\xbcssel"), utf8("\xe2\x82\xac")}} << QStringList();
-    QTest::addRow("first markers count")
-        << place(place(flash, 0, fwBlock(quil, "first", "A")), 400, fwBlock(productWord(43), "second", "B"))
-        << true << quilText << "first" << "A" << Details() << QStringList();
-    QTest::addRow("unlisted product type") << place(flash, 0, fwBlock(productWord(7, 1, 2, 3), "Rexa-8", "D3"))
-                                           << true << "ProductInfo: unknown (254) [07 01 02 03]" << "Rexa-8"
+    QTest::addRow("first markers count") << place(place(flash, 0, fwBlock(quil, "first", "A")), 400,
+                                                  fwBlock(productWord(43), "second", "B"))
+                                         << true << quilText << "first"
+                                         << "A" << Details() << QStringList();
+    QTest::addRow("unlisted product type") << place(flash, 0, fwBlock(productWord(7, 1, 2, 3), "Rexa-8", "D3")) << true
+                                           << "ProductInfo: unknown (254) [07 01 02 03]"
+                                           << "Rexa-8"
                                            << "D3" << Details() << QStringList();
 
     failed("no begin marker", place(flash, 72, endMarker), {"index_beg =  -1 index_end =  72"});
@@ -167,7 +187,11 @@ void TestFwInfo::readFwInfoString_data()
     QTest::addRow("offset beyond the end") << QByteArray("abc") << 50 << "";
     QTest::addRow("negative offset") << QByteArray("abc") << -1 << "";
     QTest::addRow("empty image") << QByteArray() << 0 << "";
-    QTest::addRow("UTF-8") << stringField("Gr\xc3\xb6\xc3\x9f" "e") << 0 << utf8("Gr\xc3\xb6\xc3\x9f" "e");
+    QTest::addRow("UTF-8") << stringField("Gr\xc3\xb6\xc3\x9f"
+                                          "e")
+                           << 0
+                           << utf8("Gr\xc3\xb6\xc3\x9f"
+                                   "e");
 }
 
 void TestFwInfo::readFwInfoString()
@@ -194,13 +218,17 @@ void TestFwInfo::fwInfoText_data()
     QTest::addRow("invalid with fields") << invalidWithFields << "FW info:\n\tInvalid";
     QTest::addRow("no pairs") << filledFwInfo({}) << head;
     QTest::addRow("padded pairs") << filledFwInfo({{"Build date", "1187"}, {"Git commit", "9c41e7d"}})
-                                  << head + "\n    Build date" + spaces(21) + ": 1187" + spaces(27)
-                                         + "\n    Git commit" + spaces(21) + ": 9c41e7d" + spaces(24);
-    QTest::addRow("31 characters unpadded") << filledFwInfo({{key31, value31}})
-                                            << head + "\n    " + key31 + ": " + value31;
-    QTest::addRow("UTF-8 padded by characters")
-        << filledFwInfo({{utf8("Gr\xc3\xb6\xc3\x9f" "e"), utf8("\xe2\x82\xac")}})
-        << head + "\n    " + utf8("Gr\xc3\xb6\xc3\x9f" "e") + spaces(26) + ": " + utf8("\xe2\x82\xac") + spaces(30);
+                                  << head + "\n    Build date" + spaces(21) + ": 1187" + spaces(27) + "\n    Git commit"
+                                         + spaces(21) + ": 9c41e7d" + spaces(24);
+    QTest::addRow("31 characters unpadded")
+        << filledFwInfo({{key31, value31}}) << head + "\n    " + key31 + ": " + value31;
+    QTest::addRow("UTF-8 padded by characters") << filledFwInfo({{utf8("Gr\xc3\xb6\xc3\x9f"
+                                                                       "e"),
+                                                                  utf8("\xe2\x82\xac")}})
+                                                << head + "\n    "
+                                                       + utf8("Gr\xc3\xb6\xc3\x9f"
+                                                              "e")
+                                                       + spaces(26) + ": " + utf8("\xe2\x82\xac") + spaces(30);
 }
 
 void TestFwInfo::fwInfoText()
@@ -217,8 +245,7 @@ void TestFwInfo::deviceInfoText_data()
 
     QTest::addRow("default") << DeviceInfo() << "DeviceInfo:\nInvalid";
     QTest::addRow("invalid with fields") << deviceInfo(false, 140, "D3") << "DeviceInfo:\nInvalid";
-    QTest::addRow("no revision") << deviceInfo(true, 140, "")
-                                 << "DeviceInfo:\n\tDevice type:\t140\n\tFW_revision:\t\n";
+    QTest::addRow("no revision") << deviceInfo(true, 140, "") << "DeviceInfo:\n\tDevice type:\t140\n\tFW_revision:\t\n";
     QTest::addRow("filled") << deviceInfo(true, 43, "D3") << "DeviceInfo:\n\tDevice type:\t43\n\tFW_revision:\tD3\n";
 }
 

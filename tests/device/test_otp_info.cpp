@@ -45,27 +45,25 @@ void TestOtpInfo::parseOtpInfo_data()
                                  << QStringList();
     QTest::addRow("empty image") << QByteArray() << 0 << 0 << erasedUpperBytes << noExtraBytes << false << true
                                  << QStringList();
-    QTest::addRow("known product at 0") << place(area, 0, quil) << 140 << 140 << erasedUpperBytes
-                                        << someExtraBytes << true << false << QStringList();
+    QTest::addRow("known product at 0") << place(area, 0, quil) << 140 << 140 << erasedUpperBytes << someExtraBytes
+                                        << true << false << QStringList();
     QTest::addRow("last of two records counts") << place(place(area, 16, quil), 48, favr) << 43 << 43
-                                                << erasedUpperBytes << someExtraBytes << true << false
-                                                << QStringList();
-    QTest::addRow("record at 496") << place(area, 496, quil) << 140 << 140 << erasedUpperBytes << someExtraBytes
-                                   << true << false << QStringList();
+                                                << erasedUpperBytes << someExtraBytes << true << false << QStringList();
+    QTest::addRow("record at 496") << place(area, 496, quil) << 140 << 140 << erasedUpperBytes << someExtraBytes << true
+                                   << false << QStringList();
     QTest::addRow("record in a short image") << place(erased(16), 16, quil) << 140 << 140 << erasedUpperBytes
                                              << someExtraBytes << true << false << QStringList();
-    QTest::addRow("upper bytes as read") << place(area, 0, otpRecord(productWord(140, 0xAB, 0xCD, 0xEF))) << 140
-                                         << 140 << QByteArray("\xab\xcd\xef", 3) << someExtraBytes << true
-                                         << false << QStringList();
-    QTest::addRow("raw 35 read as 43") << place(area, 32, otpRecord(productWord(35))) << 43 << 43
-                                       << erasedUpperBytes << someExtraBytes << true << false << QStringList();
+    QTest::addRow("upper bytes as read") << place(area, 0, otpRecord(productWord(140, 0xAB, 0xCD, 0xEF))) << 140 << 140
+                                         << QByteArray("\xab\xcd\xef", 3) << someExtraBytes << true << false
+                                         << QStringList();
+    QTest::addRow("raw 35 read as 43") << place(area, 32, otpRecord(productWord(35))) << 43 << 43 << erasedUpperBytes
+                                       << someExtraBytes << true << false << QStringList();
     QTest::addRow("unlisted raw type") << place(area, 0, otpRecord(productWord(7))) << 0 << 7 << erasedUpperBytes
                                        << someExtraBytes << false << false
                                        << QStringList{unknownLine.arg("ProductInfo: unknown (254) [07 ff ff ff]")};
     QTest::addRow("unlisted raw type, upper bytes set")
         << place(area, 0, otpRecord(productWord(7, 1, 2, 3))) << 0 << 7 << QByteArray("\x01\x02\x03", 3)
-        << someExtraBytes << false << false
-        << QStringList{unknownLine.arg("ProductInfo: unknown (254) [07 01 02 03]")};
+        << someExtraBytes << false << false << QStringList{unknownLine.arg("ProductInfo: unknown (254) [07 01 02 03]")};
     QTest::addRow("raw type 254") << place(area, 0, otpRecord(productWord(254))) << 0 << 254 << erasedUpperBytes
                                   << someExtraBytes << false << false
                                   << QStringList{unknownLine.arg("ProductInfo: unknown (254) [fe ff ff ff]")};
@@ -73,8 +71,8 @@ void TestOtpInfo::parseOtpInfo_data()
                                 << someExtraBytes << false << false << notUsedLine;
     QTest::addRow("raw type 255") << place(area, 0, otpRecord(productWord(255))) << 255 << 255 << erasedUpperBytes
                                   << someExtraBytes << false << false << notUsedLine;
-    QTest::addRow("marker alone in an erased area") << place(area, 64, otpMarker) << 255 << 255 << erasedUpperBytes
-                                                    << erased(8) << false << false << notUsedLine;
+    QTest::addRow("marker alone in an erased area")
+        << place(area, 64, otpMarker) << 255 << 255 << erasedUpperBytes << erased(8) << false << false << notUsedLine;
 
     noRecord("misaligned last marker spoils an earlier record",
              place(area, 0, otpRecord(productWord(140), otpMarker + QByteArray(4, '\0'))));

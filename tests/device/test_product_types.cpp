@@ -52,10 +52,10 @@ void TestProductTypes::productWordDecodes_data()
                                     << "ProductInfo: unknown (254) [01 ff ff ff]";
     QTest::addRow("unlisted raw 7") << 0xFFFFFF07u << 254 << 7 << erasedUpperBytes
                                     << "ProductInfo: unknown (254) [07 ff ff ff]";
-    QTest::addRow("raw 35 stays unlisted") << 0xFFFFFF23u << 254 << 35 << erasedUpperBytes
-                                           << "ProductInfo: unknown (254) [23 ff ff ff]";
-    QTest::addRow("first upper byte set") << 0xFFFF018Cu << 140 << 140 << QByteArray("\x01\xff\xff", 3)
-                                          << "ProductInfo: QUIL (140) [8c 01 ff ff]";
+    QTest::addRow("raw 35 stays unlisted")
+        << 0xFFFFFF23u << 254 << 35 << erasedUpperBytes << "ProductInfo: unknown (254) [23 ff ff ff]";
+    QTest::addRow("first upper byte set")
+        << 0xFFFF018Cu << 140 << 140 << QByteArray("\x01\xff\xff", 3) << "ProductInfo: QUIL (140) [8c 01 ff ff]";
     QTest::addRow("last upper byte set") << 0x7FFFFF84u << 132 << 132 << QByteArray("\xff\xff\x7f", 3)
                                          << "ProductInfo: SAVU (132) [84 ff ff 7f]";
     QTest::addRow("lower-case hex") << 0xEFCDAB2Bu << 43 << 43 << QByteArray("\xab\xcd\xef", 3)
@@ -88,15 +88,30 @@ void TestProductTypes::productTypeLookups_data()
     QTest::addColumn<bool>("assigned");
     QTest::addColumn<bool>("known");
 
-    QTest::addRow("invalid") << 0 << 0 << "invalid" << "N/A" << "N/A" << false << false;
-    QTest::addRow("undefined") << 255 << 255 << "undefined" << "?" << "?" << false << false;
-    QTest::addRow("unknown") << 254 << 254 << "unknown" << "unknown" << "unknown" << true << false;
-    QTest::addRow("carried family") << 140 << 140 << "QUIL" << "Rexa-8 or Rexa-8 Plus"
+    QTest::addRow("invalid") << 0 << 0 << "invalid"
+                             << "N/A"
+                             << "N/A" << false << false;
+    QTest::addRow("undefined") << 255 << 255 << "undefined"
+                               << "?"
+                               << "?" << false << false;
+    QTest::addRow("unknown") << 254 << 254 << "unknown"
+                             << "unknown"
+                             << "unknown" << true << false;
+    QTest::addRow("carried family") << 140 << 140 << "QUIL"
+                                    << "Rexa-8 or Rexa-8 Plus"
                                     << "Kelvora Rexa-8 Plus & Rexa-8 series" << true << true;
-    QTest::addRow("lowest listed") << 3 << 3 << "ORNA" << "Studio-7" << "Studio-7 Fluxsync" << true << true;
-    QTest::addRow("unlisted 1") << 1 << -2 << "impossible type" << "" << "" << true << true;
-    QTest::addRow("unlisted 35") << 35 << -2 << "impossible type" << "" << "" << true << true;
-    QTest::addRow("unlisted 253") << 253 << -2 << "impossible type" << "" << "" << true << true;
+    QTest::addRow("lowest listed") << 3 << 3 << "ORNA"
+                                   << "Studio-7"
+                                   << "Studio-7 Fluxsync" << true << true;
+    QTest::addRow("unlisted 1") << 1 << -2 << "impossible type"
+                                << ""
+                                << "" << true << true;
+    QTest::addRow("unlisted 35") << 35 << -2 << "impossible type"
+                                 << ""
+                                 << "" << true << true;
+    QTest::addRow("unlisted 253") << 253 << -2 << "impossible type"
+                                  << ""
+                                  << "" << true << true;
 }
 
 void TestProductTypes::productTypeLookups()

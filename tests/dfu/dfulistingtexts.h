@@ -17,7 +17,8 @@ inline const char *const altNames[] = {
     "@Device Feature/0xFFFF0000/01*004 e",
 };
 
-inline QString listLine(const QString &serialField, int alt, const QString &head = QStringLiteral("Found DFU: [0483:df11] ver=2200"))
+inline QString listLine(const QString &serialField, int alt,
+                        const QString &head = QStringLiteral("Found DFU: [0483:df11] ver=2200"))
 {
     return QStringLiteral("%1, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=%2, name=\"%3\", %4\n")
         .arg(head)
@@ -36,5 +37,7 @@ inline QString device(const QString &serial, int lines = 4)
 
 // Standard error of dfu-util 0.11 -l with the emulated bootloader's no-access switch, and
 // with a second bootloader beside it.
-inline const char *const noAccess = "dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\n";
-inline const char *const secondNoAccess = "dfu-util: Cannot open DFU device 0483:df11 found on devnum 8 (LIBUSB_ERROR_ACCESS)\n";
+inline const char *const noAccess =
+    "dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\n";
+inline const char *const secondNoAccess =
+    "dfu-util: Cannot open DFU device 0483:df11 found on devnum 8 (LIBUSB_ERROR_ACCESS)\n";

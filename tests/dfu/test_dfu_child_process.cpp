@@ -78,12 +78,11 @@ void TestDfuChildProcess::outputAndExit_data()
     QTest::addRow("crash") << QStringList{"crash"} << QByteArray("before the crash\n") << QByteArray()
                            << int(QProcess::CrashExit) << 0;
     // More than a pipe holds, on each channel: read while the child still writes.
-    QTest::addRow("3 MiB on standard output") << QStringList{"flood", "3145728", "0"}
-                                              << QByteArray(3 * 1024 * 1024, 'x') << QByteArray()
-                                              << int(QProcess::NormalExit) << 0;
+    QTest::addRow("3 MiB on standard output")
+        << QStringList{"flood", "3145728", "0"} << QByteArray(3 * 1024 * 1024, 'x') << QByteArray()
+        << int(QProcess::NormalExit) << 0;
     QTest::addRow("3 MiB on standard error") << QStringList{"flood-stderr", "3145728", "5"} << QByteArray()
-                                             << QByteArray(3 * 1024 * 1024, 'x') << int(QProcess::NormalExit)
-                                             << 5;
+                                             << QByteArray(3 * 1024 * 1024, 'x') << int(QProcess::NormalExit) << 5;
 }
 
 void TestDfuChildProcess::outputAndExit()

@@ -28,19 +28,17 @@ void TestDfuList::parse_data()
     const QString b = QStringLiteral("3679368A3235");
     const QString noSerial = listLine(QStringLiteral("serial=\"UNKNOWN\""), 1);
 
-    QTest::addRow("real dfu-util 0.11 output") << QString(banner) + device(a) << int(one_dfu_device)
-                                               << QStringList{a} << 1 << QString();
+    QTest::addRow("real dfu-util 0.11 output")
+        << QString(banner) + device(a) << int(one_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("empty output") << QString() << int(no_dfu_device) << QStringList{} << 0 << QString();
     QTest::addRow("banner only") << QString(banner) << int(no_dfu_device) << QStringList{} << 0 << QString();
-    QTest::addRow("three lines") << device(a, 3) << int(invalid_dfu_device) << QStringList{a} << 1
-                                 << QString();
+    QTest::addRow("three lines") << device(a, 3) << int(invalid_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("five lines") << device(a) + listLine(QStringLiteral("serial=\"%1\"").arg(a), 0)
                                 << int(invalid_dfu_device) << QStringList{a} << 1 << QString();
-    QTest::addRow("four lines of A, four of B") << device(a) + device(b) << int(multiple_dfu_devices)
-                                                << QStringList{a, b} << 2 << QString();
+    QTest::addRow("four lines of A, four of B")
+        << device(a) + device(b) << int(multiple_dfu_devices) << QStringList{a, b} << 2 << QString();
     QTest::addRow("alternating A, B, A, B") << device(a, 1) + device(b, 1) + device(a, 1) + device(b, 1)
-                                            << int(multiple_dfu_devices) << QStringList{a, b, a, b} << 4
-                                            << QString();
+                                            << int(multiple_dfu_devices) << QStringList{a, b, a, b} << 4 << QString();
     QTest::addRow("serials differing in letter case")
         << device(QStringLiteral("3679368a3235"), 2) + device(b, 2) << int(multiple_dfu_devices)
         << QStringList{"3679368a3235", b} << 2 << QString();
@@ -59,8 +57,7 @@ void TestDfuList::parse_data()
     QTest::addRow("indented line ignored") << QStringLiteral(" ") + device(a, 1) + device(a, 3)
                                            << int(invalid_dfu_device) << QStringList{a} << 1 << QString();
     QTest::addRow("line without a hexadecimal serial stops parsing")
-        << device(a, 2) + noSerial + device(a, 1) << int(no_dfu_device) << QStringList{a} << 0
-        << noSerial.trimmed();
+        << device(a, 2) + noSerial + device(a, 1) << int(no_dfu_device) << QStringList{a} << 0 << noSerial.trimmed();
     QTest::addRow("serial with a non-hexadecimal character")
         << device(QStringLiteral("37793681343G"), 4) << int(no_dfu_device) << QStringList{} << 0
         << listLine(QStringLiteral("serial=\"37793681343G\""), 3).trimmed();
@@ -108,22 +105,22 @@ void TestDfuList::parseStandardError_data()
 
     QTest::addRow("no device") << QString(banner) << QString() << int(no_dfu_device) << none << none << 0;
     QTest::addRow("one bootloader, other warnings")
-        << QString(banner) + device(a) << "dfu-util: Warning: Invalid DFU suffix signature\n" << int(one_dfu_device)
-        << QStringList{a} << none << 1;
+        << QString(banner) + device(a) << "dfu-util: Warning: Invalid DFU suffix signature\n"
+        << int(one_dfu_device) << QStringList{a} << none << 1;
     QTest::addRow("two listed bootloaders, alternating")
         << device(a, 1) + device(b, 1) + device(a, 1) + device(b, 1) << QString() << int(multiple_dfu_devices)
         << QStringList{a, b, a, b} << none << 2;
     QTest::addRow("no access: real dfu-util 0.11")
-        << QString(banner) << QString(noAccess) << int(inaccessible_dfu_device) << none
-        << QStringList{noAccessLine} << 1;
+        << QString(banner) << QString(noAccess) << int(inaccessible_dfu_device) << none << QStringList{noAccessLine}
+        << 1;
     QTest::addRow("no access: Windows line ends, no program name, missing driver")
         << QString(banner).replace("\n", "\r\n")
         << "Cannot open DFU device 0483:df11 found on devnum 3 (LIBUSB_ERROR_NOT_SUPPORTED)\r\n"
         << int(inaccessible_dfu_device) << none
         << QStringList{"Cannot open DFU device 0483:df11 found on devnum 3 (LIBUSB_ERROR_NOT_SUPPORTED)"} << 1;
     QTest::addRow("no access: dfu-util 0.9 names no reason")
-        << QString(banner) << "dfu-util: Cannot open DFU device 0483:df11\n" << int(inaccessible_dfu_device) << none
-        << QStringList{"dfu-util: Cannot open DFU device 0483:df11"} << 1;
+        << QString(banner) << "dfu-util: Cannot open DFU device 0483:df11\n"
+        << int(inaccessible_dfu_device) << none << QStringList{"dfu-util: Cannot open DFU device 0483:df11"} << 1;
     QTest::addRow("one inaccessible beside one accessible")
         << QString(banner) + device(b) << QString(noAccess) << int(multiple_dfu_devices) << QStringList{b}
         << QStringList{noAccessLine} << 2;
@@ -134,8 +131,8 @@ void TestDfuList::parseStandardError_data()
         << QString(banner) << QString(noAccess) + secondNoAccess << int(multiple_dfu_devices) << none
         << QStringList{noAccessLine, QString(secondNoAccess).trimmed()} << 2;
     QTest::addRow("inaccessible beside an incomplete bootloader")
-        << device(a, 3) << QString(noAccess) << int(multiple_dfu_devices) << QStringList{a}
-        << QStringList{noAccessLine} << 2;
+        << device(a, 3) << QString(noAccess) << int(multiple_dfu_devices) << QStringList{a} << QStringList{noAccessLine}
+        << 2;
     QTest::addRow("another product that cannot be opened is not counted")
         << QString(banner) + device(a)
         << "dfu-util: Cannot open DFU device 1d50:6017 found on devnum 9 (LIBUSB_ERROR_ACCESS)\n"

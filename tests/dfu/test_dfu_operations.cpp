@@ -22,8 +22,15 @@
 
 namespace {
 
-enum Operation { UploadFirmwareOperation, DownloadFirmwareOperation, ListOperation, VersionOperation,
-                 OtpOperation, FirmwareInfoOperation, PreparedConfigOperation };
+enum Operation {
+    UploadFirmwareOperation,
+    DownloadFirmwareOperation,
+    ListOperation,
+    VersionOperation,
+    OtpOperation,
+    FirmwareInfoOperation,
+    PreparedConfigOperation
+};
 
 QByteArray stringField(const QByteArray &text)
 {
@@ -78,7 +85,7 @@ private:
 
 void TestDfuOperations::fileSize_data()
 {
-    QTest::addColumn<QByteArray>("contents");   // null: no file
+    QTest::addColumn<QByteArray>("contents"); // null: no file
     QTest::addColumn<int>("size");
 
     QTest::addRow("missing file") << QByteArray() << -1;
@@ -100,7 +107,7 @@ void TestDfuOperations::fileSize()
 
 void TestDfuOperations::sameContent_data()
 {
-    QTest::addColumn<QByteArray>("first");    // null: no file
+    QTest::addColumn<QByteArray>("first"); // null: no file
     QTest::addColumn<QByteArray>("second");
     QTest::addColumn<bool>("same");
 
@@ -135,11 +142,11 @@ void TestDfuOperations::sameContent()
 
 void TestDfuOperations::verify_data()
 {
-    QTest::addColumn<QByteArray>("reference");   // null: no file
-    QTest::addColumn<QByteArray>("readBack");    // null: the upload writes nothing
+    QTest::addColumn<QByteArray>("reference"); // null: no file
+    QTest::addColumn<QByteArray>("readBack");  // null: the upload writes nothing
     QTest::addColumn<int>("uploadExitCode");
-    QTest::addColumn<QString>("uploadErrors");   // what the upload prints on standard error
-    QTest::addColumn<bool>("staleUpload");       // an equal upload file from an earlier run
+    QTest::addColumn<QString>("uploadErrors"); // what the upload prints on standard error
+    QTest::addColumn<bool>("staleUpload");     // an equal upload file from an earlier run
     QTest::addColumn<bool>("runs");
     QTest::addColumn<bool>("verified");
     QTest::addColumn<QStringList>("reasonLines"); // the log lines after the start line
@@ -148,7 +155,8 @@ void TestDfuOperations::verify_data()
     QByteArray differing = image;
     differing[3] = 'X';
     // %1 the reference, %2 the upload file, both quoted
-    const QString differs = QStringLiteral("Verification failed: the flash read back into %2 differs from the image %1");
+    const QString differs =
+        QStringLiteral("Verification failed: the flash read back into %2 differs from the image %1");
     const QString noSpace = QStringLiteral("dfu-util: Could not write 2048 bytes to file 3: No space left on device");
     QTest::addRow("equal read-back") << image << image << 0 << "" << false << true << true << QStringList();
     QTest::addRow("empty reference runs nothing")
@@ -157,21 +165,22 @@ void TestDfuOperations::verify_data()
     QTest::addRow("missing reference runs nothing")
         << QByteArray() << image << 0 << "" << false << false << false
         << QStringList{QStringLiteral("Verification not run: the image %1 is missing or empty")};
-    QTest::addRow("read-back one byte shorter") << image << image.chopped(1) << 0 << "" << false << true << false
-                                                << QStringList{differs};
+    QTest::addRow("read-back one byte shorter")
+        << image << image.chopped(1) << 0 << "" << false << true << false << QStringList{differs};
     QTest::addRow("read-back differs") << image << differing << 0 << "" << false << true << false
                                        << QStringList{differs};
     // dfu-util's own reason, from its standard error, comes with the exit line.
     QTest::addRow("read-back fails with dfu-util's reason")
-        << image << QByteArray() << 74 << noSpace + "\n" << false << true << false
+        << image << QByteArray() << 74 << noSpace + "\n"
+        << false << true << false
         << QStringList{QStringLiteral("Exit with 74 from "), QStringLiteral("Standard error: \"%1\\n\"").arg(noSpace),
                        QStringLiteral("Verification failed: the read-back ended with 74")};
-    QTest::addRow("failed upload without a word") << image << image << 74 << "" << false << true << false
-                                                  << QStringList{QStringLiteral("Exit with 74 from "),
-                                                                 QStringLiteral("Verification failed: the read-back "
-                                                                                "ended with 74")};
-    QTest::addRow("stale upload file is not taken") << image << QByteArray() << 0 << "" << true << true << false
-                                                    << QStringList{differs};
+    QTest::addRow("failed upload without a word")
+        << image << image << 74 << "" << false << true << false
+        << QStringList{QStringLiteral("Exit with 74 from "), QStringLiteral("Verification failed: the read-back "
+                                                                            "ended with 74")};
+    QTest::addRow("stale upload file is not taken")
+        << image << QByteArray() << 0 << "" << true << true << false << QStringList{differs};
 }
 
 void TestDfuOperations::verify()
@@ -196,8 +205,8 @@ void TestDfuOperations::verify()
         QVERIFY(writeFile(readBackPath, readBack));
     if (staleUpload)
         QVERIFY(writeFile(uploadPath, reference));
-    useFixture(UploadFw, {"upload", readBack.isNull() ? QString() : readBackPath, QString::number(uploadExitCode),
-                          uploadErrors});
+    useFixture(UploadFw,
+               {"upload", readBack.isNull() ? QString() : readBackPath, QString::number(uploadExitCode), uploadErrors});
 
     MessageCapture capture;
     QCOMPARE(verifyFirmware(referencePath, uploadPath), verified);
@@ -228,18 +237,20 @@ void TestDfuOperations::commandLines_data()
     QTest::addRow("version") << int(Version) << int(VersionOperation) << QStringList{"-V"};
     QTest::addRow("list") << int(List) << int(ListOperation) << QStringList{"-d", "0483", "-l"};
     QTest::addRow("OTP area") << int(UploadOtp) << int(OtpOperation)
-                              << QStringList{"-d", "0483", "-a", "2", "-s", "0x1FFF7800:512", "-U",
-                                             workFilePath(UploadedOtp)};
+                              << QStringList{"-d", "0483",           "-a", "2",
+                                             "-s", "0x1FFF7800:512", "-U", workFilePath(UploadedOtp)};
     QTest::addRow("firmware read-back") << int(UploadFw) << int(UploadFirmwareOperation)
-                                        << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:262144", "-U",
-                                                       target};
+                                        << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:262144",
+                                                       "-U", target};
     QTest::addRow("download") << int(DownloadFw) << int(DownloadFirmwareOperation)
                               << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:leave", "-D", image};
     QTest::addRow("firmware info") << int(UploadFwInfo) << int(FirmwareInfoOperation)
-                                   << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:2048", "-U",
-                                                  workFilePath(UploadedFwInfo)};
-    QTest::addRow("prepared configuration") << int(SetupPreparedConfig) << int(PreparedConfigOperation)
-                                            << QStringList{"old_firmware"};
+                                   << QStringList{"-d", "0483",
+                                                  "-a", "0",
+                                                  "-s", "0x08000000:2048",
+                                                  "-U", workFilePath(UploadedFwInfo)};
+    QTest::addRow("prepared configuration")
+        << int(SetupPreparedConfig) << int(PreparedConfigOperation) << QStringList{"old_firmware"};
 }
 
 // What dfu-util is handed: the table's fixed arguments, then those of the operation.
@@ -295,19 +306,21 @@ void TestDfuOperations::listDevices_data()
     const QStringList none;
     QTest::addRow("one bootloader") << QStringList{"print", device(a), "0"} << 0 << QStringList{a}
                                     << int(one_dfu_device) << none << 1 << QString();
-    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0 << QString();
+    QTest::addRow("no device") << QStringList{"print", banner, "0"} << 1 << none << int(no_dfu_device) << none << 0
+                               << QString();
     QTest::addRow("two bootloaders") << QStringList{"print", device(a) + device(b), "0"} << 1 << QStringList{a, b}
                                      << int(multiple_dfu_devices) << none << 2 << QString();
-    QTest::addRow("incomplete bootloader keeps its serial") << QStringList{"print", device(a, 3), "0"} << 1
-                                                            << QStringList{a} << int(invalid_dfu_device) << none << 1 << QString();
-    QTest::addRow("inaccessible bootloader") << QStringList{"print", banner, "0", noAccess} << 1 << none
-                                             << int(inaccessible_dfu_device)
-                                             << QStringList{QString(noAccess).trimmed()} << 1 << QString();
+    QTest::addRow("incomplete bootloader keeps its serial")
+        << QStringList{"print", device(a, 3), "0"} << 1 << QStringList{a} << int(invalid_dfu_device) << none << 1
+        << QString();
+    QTest::addRow("inaccessible bootloader")
+        << QStringList{"print", banner, "0", noAccess} << 1 << none << int(inaccessible_dfu_device)
+        << QStringList{QString(noAccess).trimmed()} << 1 << QString();
     QTest::addRow("inaccessible beside an accessible one")
         << QStringList{"print", device(b), "0", noAccess} << 1 << QStringList{b} << int(multiple_dfu_devices)
         << QStringList{QString(noAccess).trimmed()} << 2 << QString();
-    QTest::addRow("failed run is not parsed") << QStringList{"print", device(a), "74", noAccess} << 1 << none
-                                              << int(no_dfu_device) << none << 0 << QString();
+    QTest::addRow("failed run is not parsed")
+        << QStringList{"print", device(a), "74", noAccess} << 1 << none << int(no_dfu_device) << none << 0 << QString();
     QTest::addRow("bootloader with a text serial")
         << QStringList{"print", device(QStringLiteral("STM32FxSTM32")), "0"} << 1 << none << int(no_dfu_device) << none
         << 0 << listLine(QStringLiteral("serial=\"STM32FxSTM32\""), 3).trimmed();
@@ -337,9 +350,9 @@ void TestDfuOperations::listDevices()
 
 void TestDfuOperations::firmwareInfo_data()
 {
-    QTest::addColumn<QByteArray>("flash");   // null: the upload writes nothing
+    QTest::addColumn<QByteArray>("flash"); // null: the upload writes nothing
     QTest::addColumn<int>("uploadExitCode");
-    QTest::addColumn<bool>("staleInfo");     // a good file from an earlier run
+    QTest::addColumn<bool>("staleInfo"); // a good file from an earlier run
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("revision");
@@ -404,17 +417,18 @@ void TestDfuOperations::executionTest_data()
     QTest::addColumn<QString>("notStarted");
 
     const QString expected = expectedDfuUtilVersionText();
-    const QString release09 = QStringLiteral(
-        "dfu-util 0.9\n\nCopyright 2005-2009 Weston Schmidt, Harald Welte and OpenMoko Inc.\n"
-        "Copyright 2010-2016 Tormod Volden and Stefan Schmidt\n"
-        "This program is Free Software and has ABSOLUTELY NO WARRANTY\n"
-        "Please report bugs to http://sourceforge.net/p/dfu-util/tickets/\n\n");
+    const QString release09 =
+        QStringLiteral("dfu-util 0.9\n\nCopyright 2005-2009 Weston Schmidt, Harald Welte and OpenMoko Inc.\n"
+                       "Copyright 2010-2016 Tormod Volden and Stefan Schmidt\n"
+                       "This program is Free Software and has ABSOLUTELY NO WARRANTY\n"
+                       "Please report bugs to http://sourceforge.net/p/dfu-util/tickets/\n\n");
     const bool windows = compiledPlatform() == Platform::Windows;
     const QString withCarriageReturns = QString(expected).replace("\n", "\r\n");
 
     const QString fixture = QStringLiteral("fixture");
     QTest::addRow("expected text") << expected << 0 << fixture << true
-                                   << "Result of execution test: status was ok and output: \"as expected\"" << QString();
+                                   << "Result of execution test: status was ok and output: \"as expected\""
+                                   << QString();
     QTest::addRow("another release")
         << release09 << 0 << fixture << false
         << "Result of execution test: status was ok and output: \"dfu-util 0.9\\n\\nCopyright 2005-2009 Weston "
@@ -432,9 +446,9 @@ void TestDfuOperations::executionTest_data()
                           .arg(QString(expected).replace("\n", "\\r\\n")))
         << QString();
     // Each system's own words for a program that is not there.
-    QTest::addRow("program cannot start") << QString() << 0 << "missing" << false
-                                          << "Result of execution test: status was bad and output: \"\""
-                                          << (windows ? "File not found" : "No such file or directory");
+    QTest::addRow("program cannot start")
+        << QString() << 0 << "missing" << false << "Result of execution test: status was bad and output: \"\""
+        << (windows ? "File not found" : "No such file or directory");
 #ifdef Q_OS_LINUX
     // The carried dfu-util asking for a libusb this machine does not have: the loader's message.
     QTest::addRow("library missing") << QString() << 127 << "without its library" << false

@@ -70,19 +70,19 @@ void TestDfuProgress::read_data()
                + drawing("Erase   ", 100, 262144) + phaseDone("Erase   ") + drawing("Download", 0, 0)
                + drawing("Download", 37, 98304) + drawing("Download", 100, 262144) + phaseDone("Download")
                + "File downloaded successfully\nSubmitting leave request...\nTransitioning to dfuMANIFEST state\n"
-        << QStringList{"Erase 0 0",          "Erase 4 12288",     "Erase 18 49152", "Erase 100 262144",
-                       "Download 0 0",       "Download 37 98304", "Download 100 262144"};
+        << QStringList{"Erase 0 0",    "Erase 4 12288",     "Erase 18 49152",     "Erase 100 262144",
+                       "Download 0 0", "Download 37 98304", "Download 100 262144"};
     QTest::addRow("verbatim end of an erase")
         << QByteArray("\rErase   \t[======================== ]  96%       251904 bytes"
                       "\rErase   \t[=========================] 100%       262144 bytes\nErase    done.\n"
                       "\rDownload\t[                         ]   0%            0 bytes")
         << QStringList{"Erase 96 251904", "Erase 100 262144", "Download 0 0"};
-    QTest::addRow("upload")
-        << QByteArray(opening) + "Copying data from DFU device to PC\n" + drawing("Upload", 0, 0)
-               + drawing("Upload", 56, 147456) + drawing("Upload", 100, 262144) + phaseDone("Upload")
-        << QStringList{"Upload 0 0", "Upload 56 147456", "Upload 100 262144"};
-    QTest::addRow("Windows line ends")
-        << drawing("Upload", 10, 2048) + QByteArray("\r\nUpload done.\r\n") << QStringList{"Upload 10 2048"};
+    QTest::addRow("upload") << QByteArray(opening) + "Copying data from DFU device to PC\n" + drawing("Upload", 0, 0)
+                                   + drawing("Upload", 56, 147456) + drawing("Upload", 100, 262144)
+                                   + phaseDone("Upload")
+                            << QStringList{"Upload 0 0", "Upload 56 147456", "Upload 100 262144"};
+    QTest::addRow("Windows line ends") << drawing("Upload", 10, 2048) + QByteArray("\r\nUpload done.\r\n")
+                                       << QStringList{"Upload 10 2048"};
     QTest::addRow("warning line between drawings")
         << drawing("Download", 8, 22528) + "\ndfu-util: Warning: Invalid DFU suffix signature\n"
                + drawing("Download", 12, 32768)
@@ -95,23 +95,22 @@ void TestDfuProgress::read_data()
     QTest::addRow("lower percentage in the same phase ignored")
         << drawing("Download", 50, 131072) + drawing("Download", 20, 53248) + drawing("Download", 60, 157696)
         << QStringList{"Download 50 131072", "Download 60 157696"};
-    QTest::addRow("new phase starts from zero")
-        << drawing("Erase   ", 100, 262144) + drawing("Download", 0, 0) << QStringList{"Erase 100 262144", "Download 0 0"};
+    QTest::addRow("new phase starts from zero") << drawing("Erase   ", 100, 262144) + drawing("Download", 0, 0)
+                                                << QStringList{"Erase 100 262144", "Download 0 0"};
     QTest::addRow("truncated drawing at the end") << drawing("Download", 37, 98304).left(50) << QStringList{};
     QTest::addRow("truncated drawing followed by another")
         << drawing("Download", 37, 98304).left(30) + drawing("Download", 41, 108544)
         << QStringList{"Download 41 108544"};
     QTest::addRow("percentage above 100") << drawing("Upload", 101, 2048) << QStringList{};
-    QTest::addRow("bar of the wrong width")
-        << QByteArray("\rUpload\t[====] 16% 2048 bytes\n") << QStringList{};
+    QTest::addRow("bar of the wrong width") << QByteArray("\rUpload\t[====] 16% 2048 bytes\n") << QStringList{};
     QTest::addRow("leading zero") << QByteArray("\rUpload\t[                         ] 010%  2048 bytes\n")
                                   << QStringList{};
     QTest::addRow("unknown label") << QByteArray("\rVerify\t[                         ]  10%  2048 bytes\n")
                                    << QStringList{};
     QTest::addRow("drawing inside a longer line")
-        << QByteArray("dfu-util: ") + drawing("Upload", 10, 2048).mid(1) + "\n" << QStringList{};
-    QTest::addRow("overlong line") << QByteArray(4000, '=') + drawing("Upload", 10, 2048).mid(1)
-                                   << QStringList{};
+        << QByteArray("dfu-util: ") + drawing("Upload", 10, 2048).mid(1) + "\n"
+        << QStringList{};
+    QTest::addRow("overlong line") << QByteArray(4000, '=') + drawing("Upload", 10, 2048).mid(1) << QStringList{};
     static const char garbage[] = "\r\x01\xff[]%% bytes\r\n\0 bytes\rErase\t[";
     QTest::addRow("garbage") << QByteArray(garbage, sizeof(garbage) - 1) << QStringList{};
     QTest::addRow("listing output") << QByteArray(opening) << QStringList{};

@@ -114,27 +114,33 @@ void TestDfuRunner::results_data()
     QTest::addColumn<QString>("errorOutput");
 
     QTest::addRow("exit 0 keeps the whole output")
-        << QStringList{"print", "one\ntwo\n", "0"} << QStringList{} << 0 << "one\ntwo\n" << "";
-    QTest::addRow("non-zero exit code") << QStringList{"print", "partial\n", "74"} << QStringList{} << 74
-                                        << "partial\n" << "";
-    QTest::addRow("crash gives -1") << QStringList{"crash"} << QStringList{} << -1 << "before the crash\n" << "";
+        << QStringList{"print", "one\ntwo\n", "0"} << QStringList{} << 0 << "one\ntwo\n"
+        << "";
+    QTest::addRow("non-zero exit code") << QStringList{"print", "partial\n", "74"} << QStringList{} << 74 << "partial\n"
+                                        << "";
+    QTest::addRow("crash gives -1") << QStringList{"crash"} << QStringList{} << -1 << "before the crash\n"
+                                    << "";
     QTest::addRow("standard error is kept apart") << QStringList{"stderr"} << QStringList{} << 0 << ""
                                                   << "only on standard error\n";
     QTest::addRow("both channels, each on its own")
-        << QStringList{"print", "out 1\nout 2\n", "0", "err 1\nerr 2\n"} << QStringList{} << 0
-        << "out 1\nout 2\n" << "err 1\nerr 2\n";
+        << QStringList{"print", "out 1\nout 2\n", "0", "err 1\nerr 2\n"} << QStringList{} << 0 << "out 1\nout 2\n"
+        << "err 1\nerr 2\n";
     QTest::addRow("standard error of a failed run")
         << QStringList{"print", "", "74", "dfu-util: No DFU capable USB device available\n"} << QStringList{} << 74
-        << "" << "dfu-util: No DFU capable USB device available\n";
+        << ""
+        << "dfu-util: No DFU capable USB device available\n";
     QTest::addRow("output after NUL is dropped")
-        << QStringList{"print", "kept\\0000dropped\n", "0", "also\\0000dropped\n"} << QStringList{} << 0
-        << "kept" << "also";
+        << QStringList{"print", "kept\\0000dropped\n", "0", "also\\0000dropped\n"} << QStringList{} << 0 << "kept"
+        << "also";
     QTest::addRow("invalid UTF-8 becomes replacement characters")
         << QStringList{"print", "a\\0377b\\0303\n", "0"} << QStringList{} << 0
-        << QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n") << "";
+        << QString::fromUtf8("a\xEF\xBF\xBD"
+                             "b\xEF\xBF\xBD\n")
+        << "";
     QTest::addRow("extra arguments follow the fixed ones")
         << QStringList{"args", "fixed one", "-U"} << QStringList{"path with spaces/x.bin", "last"} << 0
-        << "fixed one\n-U\npath with spaces/x.bin\nlast\n" << "";
+        << "fixed one\n-U\npath with spaces/x.bin\nlast\n"
+        << "";
 }
 
 void TestDfuRunner::results()
@@ -165,22 +171,20 @@ void TestDfuRunner::logLines_data()
         << QStringList{QStringLiteral("Start  \"%1\" (\"print\", \"done\\n\", \"0\")").arg(fixture)};
     QTest::addRow("failure: start and exit lines")
         << int(UploadOtp) << QStringList{"print", "oops \"x\"\n", "3"}
-        << QStringList{
-               QStringLiteral("Start  \"%1\" (\"print\", \"oops \\\"x\\\"\\n\", \"3\")").arg(fixture),
-               QStringLiteral("Exit with 3 from \"%1\" (\"print\", \"oops \\\"x\\\"\\n\", \"3\") "
-                              "returned: \"oops \\\"x\\\"\\n\"")
-                   .arg(fixture)};
+        << QStringList{QStringLiteral("Start  \"%1\" (\"print\", \"oops \\\"x\\\"\\n\", \"3\")").arg(fixture),
+                       QStringLiteral("Exit with 3 from \"%1\" (\"print\", \"oops \\\"x\\\"\\n\", \"3\") "
+                                      "returned: \"oops \\\"x\\\"\\n\"")
+                           .arg(fixture)};
     QTest::addRow("crash: exit line with -1")
         << int(DownloadFw) << QStringList{"crash"}
-        << QStringList{QStringLiteral("Start  \"%1\" (\"crash\")").arg(fixture),
-                       QStringLiteral("Exit with -1 from \"%1\" (\"crash\") returned: \"before the crash\\n\"")
-                           .arg(fixture)};
-    QTest::addRow("list success: no line") << int(List) << QStringList{"print", "listed\n", "0"}
-                                           << QStringList{};
+        << QStringList{
+               QStringLiteral("Start  \"%1\" (\"crash\")").arg(fixture),
+               QStringLiteral("Exit with -1 from \"%1\" (\"crash\") returned: \"before the crash\\n\"").arg(fixture)};
+    QTest::addRow("list success: no line") << int(List) << QStringList{"print", "listed\n", "0"} << QStringList{};
     QTest::addRow("list failure: the exit line alone")
         << int(List) << QStringList{"print", "", "74"}
-        << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\") returned: \"\"")
-                           .arg(fixture)};
+        << QStringList{
+               QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\") returned: \"\"").arg(fixture)};
     QTest::addRow("failure: standard error follows the exit line")
         << int(List) << QStringList{"print", "", "74", "dfu-util: gone\n"}
         << QStringList{QStringLiteral("Exit with 74 from \"%1\" (\"print\", \"\", \"74\", \"dfu-util: gone\\n\") "
@@ -216,9 +220,8 @@ void TestDfuRunner::toolDirectoryPrefixesTheProgram()
     MessageCapture capture;
     const DfuRunResult result = runDfuCommand(Version);
     QCOMPARE(result.output, QStringLiteral("found\n"));
-    QCOMPARE(capture.texts(),
-             QStringList{QStringLiteral("Start  \"%1/%2\" (\"print\", \"found\\n\", \"0\")")
-                             .arg(fixture.absolutePath(), fixture.fileName())});
+    QCOMPARE(capture.texts(), QStringList{QStringLiteral("Start  \"%1/%2\" (\"print\", \"found\\n\", \"0\")")
+                                              .arg(fixture.absolutePath(), fixture.fileName())});
 }
 
 void TestDfuRunner::programThatCannotStart_data()
@@ -298,13 +301,14 @@ void TestDfuRunner::launchedProgram_data()
     const QStringList arguments{"--dfu-util-command", "list", "-l"};
     QTest::addRow("Windows: a script goes to bash")
         << int(Platform::Windows) << bash << script << bash << QStringList{script} + arguments;
-    QTest::addRow("Windows: upper-case extension") << int(Platform::Windows) << bash << "C:/x/RUN.SH" << bash
-                                                   << QStringList{"C:/x/RUN.SH"} + arguments;
+    QTest::addRow("Windows: upper-case extension")
+        << int(Platform::Windows) << bash << "C:/x/RUN.SH" << bash << QStringList{"C:/x/RUN.SH"} + arguments;
     QTest::addRow("Windows without bash: the script as it is")
         << int(Platform::Windows) << QString() << script << script << arguments;
-    QTest::addRow("Windows: dfu-util is started directly")
-        << int(Platform::Windows) << bash << "C:/work/dfu-util" << "C:/work/dfu-util" << arguments;
-    QTest::addRow("Linux starts scripts itself") << int(Platform::Linux) << "/bin/bash" << "/sim/x.sh"
+    QTest::addRow("Windows: dfu-util is started directly") << int(Platform::Windows) << bash << "C:/work/dfu-util"
+                                                           << "C:/work/dfu-util" << arguments;
+    QTest::addRow("Linux starts scripts itself") << int(Platform::Linux) << "/bin/bash"
+                                                 << "/sim/x.sh"
                                                  << "/sim/x.sh" << arguments;
 }
 
@@ -317,8 +321,8 @@ void TestDfuRunner::launchedProgram()
     QFETCH(QString, startedProgram);
     QFETCH(QStringList, startedArguments);
 
-    const ProcessLaunch launch = processLaunchOn(Platform(platform), bash, program,
-                                                 {"--dfu-util-command", "list", "-l"});
+    const ProcessLaunch launch =
+        processLaunchOn(Platform(platform), bash, program, {"--dfu-util-command", "list", "-l"});
     QCOMPARE(launch.program, startedProgram);
     QCOMPARE(launch.arguments, startedArguments);
 }
@@ -332,16 +336,16 @@ void TestDfuRunner::runEndsEarly_data()
     QTest::addColumn<QString>("reason");
 
     const int longWait = 600000;
-    QTest::addRow("stop asked before the start") << int(DownloadFw) << "hang" << longWait << StopAt::Start
-                                                 << "Not started, a stop was requested:";
-    QTest::addRow("stop in the first wait") << int(DownloadFw) << "hang" << longWait << StopAt::Running
-                                            << "Run stopped on request:";
-    QTest::addRow("stop in the wait without limit") << int(UploadFw) << "hang" << 50 << StopAt::Report
-                                                    << "Run stopped on request:";
+    QTest::addRow("stop asked before the start")
+        << int(DownloadFw) << "hang" << longWait << StopAt::Start << "Not started, a stop was requested:";
+    QTest::addRow("stop in the first wait")
+        << int(DownloadFw) << "hang" << longWait << StopAt::Running << "Run stopped on request:";
+    QTest::addRow("stop in the wait without limit")
+        << int(UploadFw) << "hang" << 50 << StopAt::Report << "Run stopped on request:";
     QTest::addRow("child that ignores the terminate request")
         << int(UploadOtp) << "stubborn" << longWait << StopAt::Running << "Run stopped on request:";
-    QTest::addRow("listing outliving the first wait") << int(List) << "hang" << 50 << StopAt::Never
-                                                      << "will end the listing";
+    QTest::addRow("listing outliving the first wait")
+        << int(List) << "hang" << 50 << StopAt::Never << "will end the listing";
 }
 
 // However a run ends early, it returns -1 with a line saying why, and its child is gone.
@@ -364,8 +368,8 @@ void TestDfuRunner::runEndsEarly()
 
     MessageCapture capture;
     DfuRunResult result{0, QStringLiteral("unset"), {}, {}};
-    std::unique_ptr<QThread> run(QThread::create(
-        [&result, command, options] { result = runDfuCommand(DfuCommand(command), {}, options); }));
+    std::unique_ptr<QThread> run(
+        QThread::create([&result, command, options] { result = runDfuCommand(DfuCommand(command), {}, options); }));
     run->start();
     if (stopAt == StopAt::Start) {
         QTRY_VERIFY_WITH_TIMEOUT(run->isFinished(), 20000);
@@ -386,8 +390,8 @@ void TestDfuRunner::runEndsEarly()
     const QStringList lines = capture.texts();
     QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
     QVERIFY2(lines.at(lines.size() - 2).startsWith(reason), qPrintable(lines.join('\n')));
-    QCOMPARE(lines.last(), QStringLiteral("Exit with -1 from \"%1\" (\"%2\", \"%3\") returned: \"\"")
-                               .arg(fixture, mode, pidFile));
+    QCOMPARE(lines.last(),
+             QStringLiteral("Exit with -1 from \"%1\" (\"%2\", \"%3\") returned: \"\"").arg(fixture, mode, pidFile));
 }
 
 void TestDfuRunner::bareNameIsNeverStarted_data()
@@ -397,7 +401,8 @@ void TestDfuRunner::bareNameIsNeverStarted_data()
 
     // What start-up leaves when the work directory could not be created.
     QTest::addRow("empty tool directory") << QString() << "dfu-util";
-    QTest::addRow("relative tool directory") << "upgrade_x" << "dfu-util";
+    QTest::addRow("relative tool directory") << "upgrade_x"
+                                             << "dfu-util";
 }
 
 // A bare name would start whatever dfu-util the search path holds, and a relative one
@@ -422,7 +427,7 @@ void TestDfuRunner::bareNameIsNeverStarted()
 
 void TestDfuRunner::outputIsCapped_data()
 {
-    QTest::addColumn<QString>("flood");   // the fixture word: standard output or standard error
+    QTest::addColumn<QString>("flood"); // the fixture word: standard output or standard error
     QTest::addColumn<int>("bytes");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("cutReport");
@@ -430,8 +435,8 @@ void TestDfuRunner::outputIsCapped_data()
     const int mib = 1024 * 1024;
     QTest::addRow("exactly the limit") << "flood" << mib << 0 << QString();
     QTest::addRow("one byte more") << "flood" << mib + 1 << 0 << "cut after 1048576 bytes, 1 more bytes dropped";
-    QTest::addRow("10 MiB and a failure") << "flood" << 10 * mib << 1
-                                          << "cut after 1048576 bytes, 9437184 more bytes dropped";
+    QTest::addRow("10 MiB and a failure")
+        << "flood" << 10 * mib << 1 << "cut after 1048576 bytes, 9437184 more bytes dropped";
     QTest::addRow("standard error, exactly the limit, a failure") << "flood-stderr" << mib << 1 << QString();
     QTest::addRow("standard error, 10 MiB and a failure")
         << "flood-stderr" << 10 * mib << 1 << "cut after 1048576 bytes, 9437184 more bytes dropped";

@@ -32,24 +32,23 @@ private:
 void TestDfuSimulator::rewrittenCommandLines_data()
 {
     QTest::addColumn<int>("command");
-    QTest::addColumn<QStringList>("arguments");   // without --fast-progress
+    QTest::addColumn<QStringList>("arguments"); // without --fast-progress
 
     QTest::addRow("version") << int(Version) << QStringList{"--dfu-util-command", "version", "-V"};
     QTest::addRow("list") << int(List) << QStringList{"--dfu-util-command", "list", "-d", "0483", "-l"};
     QTest::addRow("OTP area") << int(UploadOtp)
-                              << QStringList{"--dfu-util-command", "upload_OTP", "-d", "0483", "-a", "2",
-                                             "-s", "0x1FFF7800:512", "-U"};
+                              << QStringList{"--dfu-util-command", "upload_OTP", "-d", "0483", "-a", "2", "-s",
+                                             "0x1FFF7800:512",     "-U"};
     QTest::addRow("firmware info") << int(UploadFwInfo)
-                                   << QStringList{"--dfu-util-command", "upload_FW", "-d", "0483", "-a", "0",
-                                                  "-s", "0x08000000:2048", "-U"};
+                                   << QStringList{"--dfu-util-command", "upload_FW", "-d", "0483", "-a", "0", "-s",
+                                                  "0x08000000:2048",    "-U"};
     QTest::addRow("firmware read-back") << int(UploadFw)
-                                        << QStringList{"--dfu-util-command", "upload_FW", "-d", "0483", "-a",
-                                                       "0"};
+                                        << QStringList{"--dfu-util-command", "upload_FW", "-d", "0483", "-a", "0"};
     QTest::addRow("download") << int(DownloadFw)
-                              << QStringList{"--dfu-util-command", "download_FW", "-d", "0483", "-a", "0",
-                                             "-s", "0x08000000:leave", "-D"};
-    QTest::addRow("prepared configuration") << int(SetupPreparedConfig)
-                                            << QStringList{"--dfu-util-command", "setup_prepared_config"};
+                              << QStringList{"--dfu-util-command", "download_FW", "-d", "0483", "-a", "0", "-s",
+                                             "0x08000000:leave",   "-D"};
+    QTest::addRow("prepared configuration")
+        << int(SetupPreparedConfig) << QStringList{"--dfu-util-command", "setup_prepared_config"};
 }
 
 void TestDfuSimulator::rewrittenCommandLines()
@@ -76,8 +75,7 @@ void TestDfuSimulator::missingEntryIsCreated()
 {
     dfuCommandTable.remove(DownloadFw);
     setupSimulatorCommand(DownloadFw, QStringLiteral("download_FW"), true);
-    QCOMPARE(dfuCommandTable.value(DownloadFw).program,
-             simulatorScriptPath(QStringLiteral("dfu-util_simulator.sh")));
+    QCOMPARE(dfuCommandTable.value(DownloadFw).program, simulatorScriptPath(QStringLiteral("dfu-util_simulator.sh")));
     QCOMPARE(dfuCommandTable.value(DownloadFw).arguments,
              (QStringList{"--dfu-util-command", "download_FW", "--fast-progress"}));
 }
@@ -106,8 +104,8 @@ void TestDfuSimulator::failedConfigurationIsReported()
     const int exitCode = setupSimulationConfig(QStringLiteral("no_such_device"));
     qunsetenv("DFU_UTIL_SIMULATOR_STATE");
     QVERIFY(exitCode != 0);
-    QCOMPARE(capture.texts().last(), QStringLiteral("Failed to setup simulation config  \"no_such_device\" with code %1")
-                                         .arg(exitCode));
+    QCOMPARE(capture.texts().last(),
+             QStringLiteral("Failed to setup simulation config  \"no_such_device\" with code %1").arg(exitCode));
 }
 
 QTEST_GUILESS_MAIN(TestDfuSimulator)

@@ -47,8 +47,7 @@ QByteArray busConfiguration(const QString &folder)
 
 LogindMock::LogindMock()
     : connectionName(QStringLiteral("logind-mock-%1").arg(quintptr(this)))
-{
-}
+{}
 
 LogindMock::~LogindMock()
 {
@@ -134,8 +133,8 @@ QProcessEnvironment LogindMock::environment() const
 
 bool LogindMock::refuseInhibit()
 {
-    QDBusMessage addMethod = QDBusMessage::createMethodCall(logind, managerPath, QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                            QStringLiteral("AddMethod"));
+    QDBusMessage addMethod = QDBusMessage::createMethodCall(
+        logind, managerPath, QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("AddMethod"));
     addMethod << manager << QStringLiteral("Inhibit") << QStringLiteral("ssss") << QStringLiteral("h")
               << QStringLiteral("raise dbus.exceptions.DBusException('Inhibit refused by the test', "
                                 "name='org.freedesktop.DBus.Error.AccessDenied')");
@@ -146,9 +145,9 @@ bool LogindMock::refuseInhibit()
 
 QList<QStringList> LogindMock::inhibitors()
 {
-    const QDBusMessage reply = QDBusConnection(connectionName)
-                                   .call(QDBusMessage::createMethodCall(logind, managerPath, manager,
-                                                                        QStringLiteral("ListInhibitors")));
+    const QDBusMessage reply =
+        QDBusConnection(connectionName)
+            .call(QDBusMessage::createMethodCall(logind, managerPath, manager, QStringLiteral("ListInhibitors")));
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {{QStringLiteral("ListInhibitors failed"), reply.errorMessage()}};
     // a(ssssuu): what, who, why, mode, user and process.

@@ -72,7 +72,7 @@ struct TmpfsMount
         QProcess mount;
         mount.setProcessChannelMode(QProcess::MergedChannels);
         mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                               options, QStringLiteral("tmpfs"), folder});
+                                              options, QStringLiteral("tmpfs"), folder});
         mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
         error = QString::fromLocal8Bit(mount.readAll()).trimmed();
     }
@@ -87,7 +87,6 @@ struct TmpfsMount
     bool mounted = false;
     QString error;
 };
-
 
 } // namespace
 
@@ -234,7 +233,8 @@ void TestEndToEnd::quitKeyStopsTheFlowAndTheWindowStays()
     QVERIFY(run.findWindow());
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
-    QVERIFY2(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at) >= 0,
+    QVERIFY2(run.waitForLog(QStringLiteral("app.exec() returns:  0\nWaiting 2 s before deleting objects\n"), 0, at)
+                 >= 0,
              qPrintable(run.missReport()));
     QCOMPARE(workFolders(run.tempPath()), QStringList());
 }
@@ -291,7 +291,8 @@ void TestEndToEnd::realDeviceIsNotOffered()
     QTest::qWait(3000);
     QVERIFY(!run.log().contains(buttonEnabled));
     QVERIFY(!run.log().contains(upgradeOffered));
-    QVERIFY(run.screenshot(QStringLiteral("real-device-not-offered-%1").arg(otpType < 0 ? "blank-otp" : "other-product")));
+    QVERIFY(
+        run.screenshot(QStringLiteral("real-device-not-offered-%1").arg(otpType < 0 ? "blank-otp" : "other-product")));
     finish(run);
 
     QVERIFY(state.flash() == flashBefore);
@@ -350,15 +351,19 @@ void TestEndToEnd::stopEndsAHangingRun_data()
 
     const QString readBack = QStringLiteral("upload_FW 0x08000000:%1").arg(carriedFirmware().size());
     // Start-up is blocked in the execution test: no window yet, only a signal can reach it.
-    QTest::addRow("version test, SIGTERM") << "none" << "version" << false << StopPath::Sigterm;
-    QTest::addRow("listing, quit key then closing the window")
-        << "none" << "list" << false << StopPath::QuitKeyThenCloseWindow;
-    QTest::addRow("listing, SIGTERM") << "none" << "list" << false << StopPath::Sigterm;
-    QTest::addRow("OTP read, closing the window") << "old_firmware" << "upload_OTP" << false << StopPath::CloseWindow;
+    QTest::addRow("version test, SIGTERM") << "none"
+                                           << "version" << false << StopPath::Sigterm;
+    QTest::addRow("listing, quit key then closing the window") << "none"
+                                                               << "list" << false << StopPath::QuitKeyThenCloseWindow;
+    QTest::addRow("listing, SIGTERM") << "none"
+                                      << "list" << false << StopPath::Sigterm;
+    QTest::addRow("OTP read, closing the window") << "old_firmware"
+                                                  << "upload_OTP" << false << StopPath::CloseWindow;
     // A download is cut only with the user's consent: "Stop now" in the box the stop asks.
-    QTest::addRow("download, quit key then SIGTERM")
-        << "old_firmware" << "download_FW" << true << StopPath::QuitKeyThenSigterm;
-    QTest::addRow("download, closing the window") << "old_firmware" << "download_FW" << true << StopPath::CloseWindow;
+    QTest::addRow("download, quit key then SIGTERM") << "old_firmware"
+                                                     << "download_FW" << true << StopPath::QuitKeyThenSigterm;
+    QTest::addRow("download, closing the window") << "old_firmware"
+                                                  << "download_FW" << true << StopPath::CloseWindow;
     QTest::addRow("read-back, quit key then SIGTERM")
         << "current_firmware" << readBack << false << StopPath::QuitKeyThenSigterm;
 }
@@ -439,7 +444,8 @@ void TestEndToEnd::secondSignalEndsAWaitingShutdown()
 
     run.sendTerminationSignal();
     QVERIFY2(run.waitForLog(QStringLiteral("Waiting for the firmware download to finish before shutting down"),
-                            startTimeoutMs) >= 0,
+                            startTimeoutMs)
+                 >= 0,
              qPrintable(run.missReport()));
     QVERIFY(!run.waitForNormalExit(1000));
     QVERIFY(run.isRunning());
@@ -464,20 +470,22 @@ void TestEndToEnd::brokenTemporaryFolder_data()
     const auto noWorkFolder = [](const QString &reason) {
         return QStringLiteral("create its work folder in \"%1\" - ") + QRegularExpression::escape("\"" + reason + "\"");
     };
-    QTest::addRow("folder that does not exist") << "missing" << workFolder
-                                                << noWorkFolder("The temporary folder does not exist");
+    QTest::addRow("folder that does not exist")
+        << "missing" << workFolder << noWorkFolder("The temporary folder does not exist");
     QTest::addRow("a file") << "file" << workFolder << noWorkFolder("Not a directory");
     // Folder permissions do not hold root back; /proc takes no new folder from anyone.
-    QTest::addRow("read-only folder")
-        << (::geteuid() == 0 ? "/proc" : "read-only") << workFolder
-        << noWorkFolder(::geteuid() == 0 ? "No such file or directory" : "Permission denied");
+    QTest::addRow("read-only folder") << (::geteuid() == 0 ? "/proc" : "read-only") << workFolder
+                                      << noWorkFolder(::geteuid() == 0 ? "No such file or directory"
+                                                                       : "Permission denied");
     // Programs may not run there, a common hardening of /tmp.
-    QTest::addRow("noexec tmpfs") << "noexec" << "Cannot start dfu-util"
+    QTest::addRow("noexec tmpfs") << "noexec"
+                                  << "Cannot start dfu-util"
                                   << "start dfu-util in \"%1/upgrade_\\w{6}\" - \".*Permission denied\"";
     // Room for the work folder, not for the firmware.
-    QTest::addRow("full tmpfs")
-        << "small" << "Cannot unpack the work files"
-        << "unpack its work files in \"%1/upgrade_\\w{6}\" - \"firmware\\.bin \\(\\d+ bytes\\) does not fit, \\d+ bytes are free\"";
+    QTest::addRow("full tmpfs") << "small"
+                                << "Cannot unpack the work files"
+                                << "unpack its work files in \"%1/upgrade_\\w{6}\" - \"firmware\\.bin \\(\\d+ bytes\\) "
+                                   "does not fit, \\d+ bytes are free\"";
 }
 
 // A temporary folder the tool cannot work in: it must not fall back to the filesystem root
@@ -520,7 +528,8 @@ void TestEndToEnd::brokenTemporaryFolder()
     QVERIFY2(run.log().contains(failureLine), qPrintable(run.log()));
     const bool noWorkFolder = title == QLatin1String("Cannot create the work folder");
     if (noWorkFolder)
-        QVERIFY2(run.log().contains(QStringLiteral("\nFailed to create temporary directory: \"")), qPrintable(run.log()));
+        QVERIFY2(run.log().contains(QStringLiteral("\nFailed to create temporary directory: \"")),
+                 qPrintable(run.log()));
     QVERIFY(run.findWindow());
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(title), startTimeoutMs);
     QVERIFY(run.screenshotWithBox(title, QStringLiteral("broken-temporary-folder-%1").arg(QString(name).remove('/'))));
@@ -555,11 +564,11 @@ void TestEndToEnd::realDeviceThatCannotBeUsedIsNamed_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("shown");
 
-    QTest::addRow("no-access")
-        << int(EmulatorState::NoAccess) << QString()
-        << infoLine(QStringLiteral("DFU device found but not accessible: \"dfu-util: Cannot open DFU device "
-                                   "0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\""))
-        << signalLine(QStringLiteral("DeviceNotAccessible"));
+    QTest::addRow("no-access") << int(EmulatorState::NoAccess) << QString()
+                               << infoLine(QStringLiteral(
+                                      "DFU device found but not accessible: \"dfu-util: Cannot open DFU device "
+                                      "0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)\""))
+                               << signalLine(QStringLiteral("DeviceNotAccessible"));
     QTest::addRow("second-device") << int(EmulatorState::SecondDevice) << QStringLiteral("3679368A3235")
                                    << infoLine(QStringLiteral("More than one DFU device connected: 2"))
                                    << signalLine(QStringLiteral("ManyDevices"));
@@ -655,7 +664,8 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QVERIFY2(run.terminate(), qPrintable(run.log()));
         QCOMPARE(run.exitCode(), 0);
         const QString log = run.log();
-        const int waiting = log.indexOf(QStringLiteral("Waiting for the firmware download to finish before shutting down"));
+        const int waiting =
+            log.indexOf(QStringLiteral("Waiting for the firmware download to finish before shutting down"));
         QVERIFY2(waiting >= 0, qPrintable(log));
         QVERIFY2(log.indexOf(QStringLiteral("app.exec() returns:  0")) < waiting, qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("Run stopped on request")), qPrintable(log));
@@ -671,8 +681,7 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
     at = run.waitForLog(stopAsked, startTimeoutMs, at);
     QVERIFY2(at >= 0, qPrintable(run.missReport()));
     QTRY_VERIFY_WITH_TIMEOUT(run.hasWindow(stopQuestionTitle), startTimeoutMs);
-    QVERIFY(run.screenshotWithBox(stopQuestionTitle,
-                                  QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
+    QVERIFY(run.screenshotWithBox(stopQuestionTitle, QStringLiteral("download-stop-%1-1-asked").arg(dataTagAsName())));
     if (answer != Answer::None)
         QVERIFY(run.pressKeysIn(stopQuestionTitle, answerKeys(answer)));
 
@@ -712,9 +721,9 @@ void TestEndToEnd::runningDownloadIsCutOnlyWithConsent()
         QCOMPARE(workFolders(run.tempPath()), QStringList());
     }
     const QString after = run.log().mid(at);
-    for (const QString &never : {verifying, matches, differs, upgradeOffered,
-                                 signalLine(QStringLiteral("DifferingRevision")),
-                                 signalLine(QStringLiteral("UploadingVerifying"))})
+    for (const QString &never :
+         {verifying, matches, differs, upgradeOffered, signalLine(QStringLiteral("DifferingRevision")),
+          signalLine(QStringLiteral("UploadingVerifying"))})
         QVERIFY2(!after.contains(never), qPrintable(after));
     QVERIFY(state.flash().left(firmware.size()) != firmware);
 }

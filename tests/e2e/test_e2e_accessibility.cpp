@@ -196,7 +196,10 @@ private:
     // What the program shows with an upgrade offered and the log window open, one text a line.
     QStringList textsShown(const QString &language);
 
-    QProcessEnvironment oldFirmwareDevice() { return simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware")); }
+    QProcessEnvironment oldFirmwareDevice()
+    {
+        return simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware"));
+    }
 
     QTemporaryDir simulatorState;
     QTemporaryDir emulatorStates;
@@ -230,8 +233,8 @@ void TestEndToEndAccessibility::bareWindowIsListed()
 void TestEndToEndAccessibility::upgradeThroughTheScreenReader()
 {
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l")}, oldFirmwareDevice());
-    const ClientResult upgraded = runClient({QStringLiteral("upgrade"), appName, QStringLiteral("D3")},
-                                            upgradeTimeoutMs);
+    const ClientResult upgraded =
+        runClient({QStringLiteral("upgrade"), appName, QStringLiteral("D3")}, upgradeTimeoutMs);
     QVERIFY2(upgraded.exitCode == 0, qPrintable(upgraded.output + run.log()));
     const QString &heard = upgraded.output;
     QVERIFY2(heard.contains(QStringLiteral("status: Note: If there is no connection")), qPrintable(heard));
@@ -255,7 +258,8 @@ QStringList TestEndToEndAccessibility::textsShown(const QString &language)
 {
     ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l"), QStringLiteral("--language"), language},
                 oldFirmwareDevice());
-    if (run.waitForLog(buttonEnabled, startTimeoutMs) < 0 || !run.findWindow() || !run.pressKey(QStringLiteral("ctrl+l")))
+    if (run.waitForLog(buttonEnabled, startTimeoutMs) < 0 || !run.findWindow()
+        || !run.pressKey(QStringLiteral("ctrl+l")))
         return {QStringLiteral("not started: ") + run.missReport()};
     QTest::qWait(500);
     const ClientResult read = runClient({QStringLiteral("texts"), appName});

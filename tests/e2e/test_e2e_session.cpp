@@ -86,8 +86,8 @@ void TestEndToEndSession::closingTheMainWindowEndsTheProgram()
     EmulatedDevice device;
     device.firmware = EmulatorState::firmwareImage(140, QStringLiteral("D2"), 128 * 1024);
     QVERIFY(state.prepare(device));
-    const QProcessEnvironment env = simulator ? simulatorDevice(folder, QStringLiteral("old_firmware"))
-                                              : emulatedDevice(state);
+    const QProcessEnvironment env =
+        simulator ? simulatorDevice(folder, QStringLiteral("old_firmware")) : emulatedDevice(state);
     const QStringList arguments = simulator ? QStringList{"-s", "-l"} : QStringList{"-l"};
 
     ToolRun run(appBinary, arguments, env);

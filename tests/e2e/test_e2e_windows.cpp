@@ -157,9 +157,9 @@ void TestEndToEndWindows::start(Run &run, const EmulatorState &state, const QStr
     // program's standard error on (a GUI program started by Wine directly has none). Wine
     // quotes this one argument for cmd, which takes no quotes inside it: the program's
     // path must hold no space.
-    const QString commandLine = QStringLiteral("set TEMP=%1&& set TMP=%1&& %2%3 2>&1")
-                                    .arg(windowsPath(run.workParent), windowsPath(program),
-                                         logWindow ? QStringLiteral(" -l") : QString());
+    const QString commandLine =
+        QStringLiteral("set TEMP=%1&& set TMP=%1&& %2%3 2>&1")
+            .arg(windowsPath(run.workParent), windowsPath(program), logWindow ? QStringLiteral(" -l") : QString());
     run.tool = std::make_unique<ToolRun>(QStringLiteral("wine"),
                                          QStringList{QStringLiteral("cmd"), QStringLiteral("/c"), commandLine}, env);
 }
@@ -323,8 +323,8 @@ void TestEndToEndWindows::workFolderPath()
     Run run;
     start(run, state, tempName);
     QVERIFY2(run.tool->waitForLog(upgradeOffered, startTimeoutMs) >= 0, qPrintable(run.tool->missReport()));
-    const QString prefix = QStringLiteral("windows-work-folder-%1")
-                               .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    const QString prefix =
+        QStringLiteral("windows-work-folder-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     const QString failure = installAndVerify(*run.tool, 0, matches, prefix, timeouts);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(workFolders(run.workParent).size() == 1);
@@ -384,7 +384,8 @@ void TestEndToEndWindows::closingEndsAWedgedRun()
     }
     QVERIFY2(run.tool->waitForNormalExit(closeTimeoutMs), qPrintable(run.tool->log().right(3000)));
     QCOMPARE(run.tool->exitCode(), 0);
-    QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")), qPrintable(run.tool->log().right(2500)));
+    QVERIFY2(run.tool->log().contains(QStringLiteral("Run stopped on request:")),
+             qPrintable(run.tool->log().right(2500)));
     QCOMPARE(wineProcesses(QStringLiteral("dfu-util")), QStringList());
     QCOMPARE(workFolders(run.workParent), QStringList());
     state.clearSwitch(EmulatorState::StopsAnswering);

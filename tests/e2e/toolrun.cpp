@@ -102,9 +102,9 @@ bool ToolRun::hasWindow(const QString &title) const
 
 int ToolRun::visibleWindowCount() const
 {
-    const QString ids = runCommand(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                    QString::number(process.processId())});
+    const QString ids =
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--pid"), QString::number(process.processId())});
     return ids.isEmpty() ? 0 : ids.count(QLatin1Char('\n')) + 1;
 }
 
@@ -132,8 +132,7 @@ bool ToolRun::click(const QPoint &point)
     int exitCode = -1;
     runCommand(QStringLiteral("xdotool"),
                {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), windowId,
-                QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
-                QStringLiteral("1")},
+                QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")},
                &exitCode);
     return exitCode == 0;
 }
@@ -182,8 +181,8 @@ QRect ToolRun::screenArea(const QString &window) const
         return QRect();
     // Lines of the form "X=10".
     QMap<QString, int> values;
-    const QString shell = runCommand(QStringLiteral("xdotool"),
-                                     {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    const QString shell =
+        runCommand(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
     for (const QString &line : shell.split(QLatin1Char('\n')))
         values.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toInt());
     return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),

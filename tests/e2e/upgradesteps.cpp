@@ -48,7 +48,8 @@ QString phasesCompleted(const QString &log, qint64 bytes)
         const QString name = QLatin1String(phase);
         if (!log.contains(infoLine(name + QStringLiteral(" started"))))
             return name + QStringLiteral(" never started");
-        const QRegularExpression ended(QStringLiteral("%1 ended after [0-9]+ ms with %2 bytes at 100 %").arg(name).arg(bytes));
+        const QRegularExpression ended(
+            QStringLiteral("%1 ended after [0-9]+ ms with %2 bytes at 100 %").arg(name).arg(bytes));
         if (!ended.match(log).hasMatch())
             return name + QStringLiteral(" did not reach 100 %");
     }
@@ -85,8 +86,7 @@ void verifyNamedUntilTheCauseGoes(ToolRun &run, const QString &report, const QSt
 void verifyOrderlyEnd(const ToolRun &run, const QString &workParent)
 {
     QCOMPARE(run.exitCode(), 0);
-    QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))),
-             qPrintable(run.log().right(3000)));
+    QVERIFY2(run.log().contains(infoLine(QStringLiteral("app.exec() returns:  0"))), qPrintable(run.log().right(3000)));
     QCOMPARE(workFolders(workParent), QStringList());
 }
 

@@ -85,8 +85,7 @@ struct Flow
 {
     explicit Flow(int desiredType = 140, const QString &desiredRevision = QStringLiteral("D3"))
         : machine(&worker, quint8(desiredType), desiredRevision)
-    {
-    }
+    {}
 
     bool start()
     {
@@ -217,13 +216,16 @@ void TestFlow::deviceConnection_data()
     QTest::addRow("other product") << 140 << d3 << true << 4 << false << QStringLiteral("A1") << stateB8 << 1 << 0;
     QTest::addRow("unknown product") << 140 << d3 << true << 0 << false << QString() << stateB8 << 1 << 0;
     QTest::addRow("older revision") << 140 << d3 << true << 140 << false << QStringLiteral("D2") << stateB2 << 2 << 0;
-    QTest::addRow("revision in other case") << 140 << d3 << true << 140 << false << QStringLiteral("d3") << stateB2 << 2 << 0;
+    QTest::addRow("revision in other case")
+        << 140 << d3 << true << 140 << false << QStringLiteral("d3") << stateB2 << 2 << 0;
     QTest::addRow("firmware not trusted") << 140 << d3 << true << 140 << false << QString() << stateB2 << 2 << 0;
     QTest::addRow("carried revision") << 140 << d3 << true << 140 << false << d3 << stateB4 << 3 << 2;
     QTest::addRow("record reset before handled") << 140 << d3 << false << 0 << false << QString() << stateB1 << 2 << 0;
     QTest::addRow("unread record of the right type") << 140 << d3 << false << 140 << false << d3 << stateB1 << 2 << 0;
-    QTest::addRow("other carried firmware") << 4 << QStringLiteral("B1") << true << 4 << false << QStringLiteral("B1") << stateB4 << 3 << 2;
-    QTest::addRow("other carried firmware, type 140 device") << 4 << QStringLiteral("B1") << true << 140 << false << QStringLiteral("B1") << stateB8 << 1 << 0;
+    QTest::addRow("other carried firmware")
+        << 4 << QStringLiteral("B1") << true << 4 << false << QStringLiteral("B1") << stateB4 << 3 << 2;
+    QTest::addRow("other carried firmware, type 140 device")
+        << 4 << QStringLiteral("B1") << true << 140 << false << QStringLiteral("B1") << stateB8 << 1 << 0;
 }
 
 void TestFlow::deviceConnection()
@@ -262,9 +264,9 @@ void TestFlow::deviceConnection()
     }
     const QString deviceText = deviceInfoText(record);
     QCOMPARE(connected.count(), 1);
-    QCOMPARE(log.texts(), QStringList({QStringLiteral("Device connected with:\n") + deviceText,
-                                       signalLine("DeviceConnected")})
-                              + entryLines(target));
+    QCOMPARE(log.texts(),
+             QStringList({QStringLiteral("Device connected with:\n") + deviceText, signalLine("DeviceConnected")})
+                 + entryLines(target));
     QCOMPARE(deviceInfoText(flow.machine.connectedDevice), deviceText);
     QCOMPARE(flow.machine.connectedDevice.otp.blank, blank);
 }
@@ -286,18 +288,12 @@ void TestFlow::transitions_data()
         {"FwUploadedDiffers", Event::FwUploadedDiffers},
     };
     const QMap<QPair<QString, Event>, QString> moves = {
-        {{stateB2, Event::DoDownload}, stateB3},
-        {{stateB2, Event::NoDevConn}, stateB1},
-        {{stateB3, Event::NoDevConn}, stateB1},
-        {{stateB4, Event::FwUploadedMatches}, stateB6},
-        {{stateB4, Event::FwUploadedDiffers}, stateB7},
-        {{stateB4, Event::NoDevConn}, stateB1},
-        {{stateB6, Event::NoDevConn}, stateB1},
-        {{stateB7, Event::DoDownload}, stateB3},
-        {{stateB7, Event::NoDevConn}, stateB1},
-        {{stateB8, Event::NoDevConn}, stateB1},
-        {{stateB9, Event::DoDownload}, stateB3},
-        {{stateB9, Event::NoDevConn}, stateB1},
+        {{stateB2, Event::DoDownload}, stateB3},        {{stateB2, Event::NoDevConn}, stateB1},
+        {{stateB3, Event::NoDevConn}, stateB1},         {{stateB4, Event::FwUploadedMatches}, stateB6},
+        {{stateB4, Event::FwUploadedDiffers}, stateB7}, {{stateB4, Event::NoDevConn}, stateB1},
+        {{stateB6, Event::NoDevConn}, stateB1},         {{stateB7, Event::DoDownload}, stateB3},
+        {{stateB7, Event::NoDevConn}, stateB1},         {{stateB8, Event::NoDevConn}, stateB1},
+        {{stateB9, Event::DoDownload}, stateB3},        {{stateB9, Event::NoDevConn}, stateB1},
     };
     for (const QString &from : {stateB1, stateB2, stateB3, stateB4, stateB6, stateB7, stateB8, stateB9}) {
         for (const auto &e : events) {
@@ -329,8 +325,8 @@ void TestFlow::transitions()
     QCOMPARE(activeStates(flow.machine), target);
     QCOMPARE(doDownload.count(), event == Event::DoDownload ? 1 : 0);
     const bool moved = target != from;
-    QCOMPARE(flow.worker.currentRequest(), moved && target == stateB3 ? int(SM_A::DownloadRequest)
-                                                                    : int(SM_A::NoRequest));
+    QCOMPARE(flow.worker.currentRequest(),
+             moved && target == stateB3 ? int(SM_A::DownloadRequest) : int(SM_A::NoRequest));
     QStringList expected;
     if (event == Event::DoDownload)
         expected << signalLine("DoDownload");
@@ -374,8 +370,8 @@ void TestFlow::requestForAChangedDeviceIsDropped()
 
     QCOMPARE(activeStates(flow.machine), stateB3);
     QCOMPARE(flow.worker.currentRequest(), request);
-    QCOMPARE(log.texts(QtInfoMsg).contains(QStringLiteral(
-                 "SM_A: request 1 dropped: the device changed before the request was made")),
+    QCOMPARE(log.texts(QtInfoMsg).contains(
+                 QStringLiteral("SM_A: request 1 dropped: the device changed before the request was made")),
              deviceChanged);
 }
 
@@ -389,7 +385,8 @@ void TestFlow::unusableDeviceIsShownInB1Only_data()
         const QByteArray state = from.left(2).toLatin1();
         QTest::addRow("not accessible in %s", state.constData())
             << from << DeviceProblem::DeviceNotAccessible << QByteArray("DeviceNotAccessible");
-        QTest::addRow("many devices in %s", state.constData()) << from << DeviceProblem::ManyDevices << QByteArray("ManyDevices");
+        QTest::addRow("many devices in %s", state.constData())
+            << from << DeviceProblem::ManyDevices << QByteArray("ManyDevices");
         QTest::addRow("unidentified in %s", state.constData())
             << from << DeviceProblem::DeviceUnidentified << QByteArray("DeviceUnidentified");
         QTest::addRow("not answering in %s", state.constData())

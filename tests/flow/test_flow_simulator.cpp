@@ -30,13 +30,14 @@ void TestFlowSimulator::wholeUpgrade_data()
     QTest::addColumn<bool>("flashHoldsImage");
     QTest::addColumn<int>("interruptions");
 
-    QTest::addRow("upgrade")
-        << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6} << true << 0;
-    QTest::addRow("read-back differs")
-        << "verify_differs" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false << 0;
+    QTest::addRow("upgrade") << "old_firmware" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB6}
+                             << true << 0;
+    QTest::addRow("read-back differs") << "verify_differs"
+                                       << QStringList{stateB1, stateB2, stateB3, stateB1, stateB4, stateB7} << false
+                                       << 0;
     // The device keeps its old firmware and is offered the upgrade again.
-    QTest::addRow("download fails")
-        << "download_fails" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB2} << false << 1;
+    QTest::addRow("download fails") << "download_fails" << QStringList{stateB1, stateB2, stateB3, stateB1, stateB2}
+                                    << false << 1;
 }
 
 // The worker and the machine together against the simulated device, wired the way the

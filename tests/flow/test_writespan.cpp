@@ -17,8 +17,7 @@ struct WatchedFlow
         , span(&flow, deviceReturnMs)
         , begun(&span, &WriteSpan::begun)
         , ended(&span, &WriteSpan::ended)
-    {
-    }
+    {}
 
     bool start()
     {

@@ -60,8 +60,7 @@ void checkUnidentified(const QString &output, const DfuDeviceList &parse)
     if (parse.unidentified.isEmpty())
         return;
     fuzz::require(output.contains(parse.unidentified), "an unidentified device's line appears in the listing");
-    fuzz::require(parse.unidentified.startsWith(bootloaderLine),
-                  "an unidentified device's line is a bootloader line");
+    fuzz::require(parse.unidentified.startsWith(bootloaderLine), "an unidentified device's line is a bootloader line");
     fuzz::require(parse.result != one_dfu_device, "an unidentified device is never the one device");
 }
 

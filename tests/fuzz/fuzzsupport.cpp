@@ -9,9 +9,7 @@
 namespace {
 
 // The decoders log on every odd input; writing millions of lines would only slow the run.
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &)
-{
-}
+void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
 

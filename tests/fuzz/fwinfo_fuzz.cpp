@@ -47,7 +47,8 @@ QVector<QPair<QString, QString>> expectedDetails(const QByteArray &image, int be
 
 void checkDecodedBlock(const QByteArray &image, int begin, int pairCount, const FW_Info &info)
 {
-    const ProductInfo stored(qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(image.constData() + begin + 4)));
+    const ProductInfo stored(
+        qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(image.constData() + begin + 4)));
     fuzz::require(info.product.type == stored.type && info.product.rawType == stored.rawType
                       && info.product.byte1 == stored.byte1 && info.product.byte2 == stored.byte2
                       && info.product.byte3 == stored.byte3,
@@ -69,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int begin = firstOffset(image, beginMarker);
     const int end = firstOffset(image, endMarker);
     const int pairBytes = end - begin - pairsOffset;
-    const bool usable = begin >= 0 && end >= 0 && begin <= lastMarkerOffset && end <= lastMarkerOffset
-                        && pairBytes >= 0 && pairBytes % (2 * fieldSize) == 0;
+    const bool usable = begin >= 0 && end >= 0 && begin <= lastMarkerOffset && end <= lastMarkerOffset && pairBytes >= 0
+                        && pairBytes % (2 * fieldSize) == 0;
     fuzz::require(info.valid == usable, "valid exactly for a block between two well-placed markers");
     if (usable) {
         checkDecodedBlock(image, begin, pairBytes / (2 * fieldSize), info);

@@ -60,8 +60,8 @@ void TestFlowWindow::flowDrivesWindow_data()
 
     const QString hiddenBar = QStringLiteral("This text should not be visible!");
     QTest::addRow("started") << QStringList() << "no device" << false << false << hiddenBar;
-    QTest::addRow("older firmware") << QStringList{"device 140 D2"} << "Rexa-8 or Rexa-8 Plus runs D2" << true
-                                    << false << hiddenBar;
+    QTest::addRow("older firmware") << QStringList{"device 140 D2"} << "Rexa-8 or Rexa-8 Plus runs D2" << true << false
+                                    << hiddenBar;
     QTest::addRow("other product") << QStringList{"device 254 D2"} << "Connected to unknown." << false << false
                                    << hiddenBar;
     QTest::addRow("upgrading") << QStringList{"device 140 D2", "click"} << "Rexa-8 or Rexa-8 Plus runs D2" << true
@@ -72,8 +72,8 @@ void TestFlowWindow::flowDrivesWindow_data()
     QTest::addRow("device back after the restart with the old firmware")
         << QStringList{"device 140 D2", "click", "no device", "device 140 D2"} << "Rexa-8 or Rexa-8 Plus runs D2"
         << true << false << hiddenBar;
-    QTest::addRow("verifying") << QStringList{"device 140 D3"} << "Connected to Rexa-8 or Rexa-8 Plus." << false
-                               << true << "Uploading & verifying";
+    QTest::addRow("verifying") << QStringList{"device 140 D3"} << "Connected to Rexa-8 or Rexa-8 Plus." << false << true
+                               << "Uploading & verifying";
     QTest::addRow("firmware matches") << QStringList{"device 140 D3", "matches"} << "Rexa-8 or Rexa-8 Plus runs D3"
                                       << false << true << "Done. Disconnect USB cable.";
     // The revision comes from the first block written, so it proves nothing here.
@@ -138,8 +138,8 @@ void TestFlowWindow::progressOnTheBar_data()
     QTest::addRow("restart after the write")
         << writing + QStringList{"erase 100", "write 100", "no device"} << "Waiting for the device to restart" << 100;
     QTest::addRow("read-back") << verifying + QStringList{"read 30"} << readingBack << 30;
-    QTest::addRow("read-back that matches") << verifying + QStringList{"read 100", "matches"}
-                                            << "Done. Disconnect USB cable." << 100;
+    QTest::addRow("read-back that matches")
+        << verifying + QStringList{"read 100", "matches"} << "Done. Disconnect USB cable." << 100;
     QTest::addRow("read-back step while writing") << writing + QStringList{"read 50"} << "Upgrading firmware" << 0;
     QTest::addRow("write step while reading back")
         << verifying + QStringList{"read 30", "write 80"} << readingBack << 30;

@@ -24,8 +24,8 @@ void TestGuiFatal::missingStatusTextStopsTheProgram_data()
                                            << true;
     QTest::addRow("not JSON") << "status_noDev: x" << true;
     QTest::addRow("present") << R"({"labels": [{"id": "status_noDev", "text": "x"}]})" << false;
-    QTest::addRow("present, not created") << R"({"labels": [{"id": "status_noDev", "text": "x", "create": false}]})"
-                                          << false;
+    QTest::addRow("present, not created")
+        << R"({"labels": [{"id": "status_noDev", "text": "x", "create": false}]})" << false;
 }
 
 void TestGuiFatal::missingStatusTextStopsTheProgram()

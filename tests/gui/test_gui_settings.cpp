@@ -54,15 +54,41 @@ void TestGuiSettings::carriedLayoutFile()
 
     QVERIFY(settings.valid);
     QVERIFY(settings.circles.isEmpty());
-    QCOMPARE(labelIds(settings),
-             QStringList({"2", "4", "5", "7a", "7b", "9", "8b2", "status_noDev", "status_devConn", "status_devRev",
-                          "status_devRevUnknown", "status_deviceNotAccessible", "status_deviceNotAccessibleWindows", "status_manyDevices",
-                          "status_upgradeInterrupted", "status_verifyFailed", "status_restarting", "status_stalled", "status_deviceNotAnswering",
-                          "status_deviceUnidentified", "app_name", "sim_mode", "debug_mode"}));
+    QCOMPARE(labelIds(settings), QStringList({"2",
+                                              "4",
+                                              "5",
+                                              "7a",
+                                              "7b",
+                                              "9",
+                                              "8b2",
+                                              "status_noDev",
+                                              "status_devConn",
+                                              "status_devRev",
+                                              "status_devRevUnknown",
+                                              "status_deviceNotAccessible",
+                                              "status_deviceNotAccessibleWindows",
+                                              "status_manyDevices",
+                                              "status_upgradeInterrupted",
+                                              "status_verifyFailed",
+                                              "status_restarting",
+                                              "status_stalled",
+                                              "status_deviceNotAnswering",
+                                              "status_deviceUnidentified",
+                                              "app_name",
+                                              "sim_mode",
+                                              "debug_mode"}));
 
-    const QSet<QString> statusTexts{"status_devConn",         "status_devRev",          "status_devRevUnknown",
-                                    "status_deviceNotAccessible",        "status_deviceNotAccessibleWindows", "status_manyDevices",
-                                    "status_upgradeInterrupted", "status_verifyFailed", "status_restarting", "status_stalled", "status_deviceNotAnswering",
+    const QSet<QString> statusTexts{"status_devConn",
+                                    "status_devRev",
+                                    "status_devRevUnknown",
+                                    "status_deviceNotAccessible",
+                                    "status_deviceNotAccessibleWindows",
+                                    "status_manyDevices",
+                                    "status_upgradeInterrupted",
+                                    "status_verifyFailed",
+                                    "status_restarting",
+                                    "status_stalled",
+                                    "status_deviceNotAnswering",
                                     "status_deviceUnidentified"};
     const QSet<QString> notCreated = statusTexts + QSet<QString>{"8b2", "app_name", "sim_mode", "debug_mode"};
     const QSet<QString> unplaced = statusTexts + QSet<QString>{"8b2"};
@@ -94,12 +120,14 @@ void TestGuiSettings::carriedLayoutFile()
     QCOMPARE(labelText(settings, "status_manyDevices"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nMore than one device in upgrade mode "
                             "is connected. Connect only one.</span>"));
-    QCOMPARE(labelText(settings, "status_upgradeInterrupted"),
-             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe upgrade was interrupted: the firmware "
-                            "on the product is incomplete.\n<br>\r\nUpgrade it again before using the product.</span>"));
-    QCOMPARE(labelText(settings, "status_verifyFailed"),
-             QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe upgrade could not be verified: the "
-                            "firmware on the product is incomplete.\n<br>\r\nClick install to upgrade it again.</span>"));
+    QCOMPARE(
+        labelText(settings, "status_upgradeInterrupted"),
+        QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe upgrade was interrupted: the firmware "
+                       "on the product is incomplete.\n<br>\r\nUpgrade it again before using the product.</span>"));
+    QCOMPARE(
+        labelText(settings, "status_verifyFailed"),
+        QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe upgrade could not be verified: the "
+                       "firmware on the product is incomplete.\n<br>\r\nClick install to upgrade it again.</span>"));
     QCOMPARE(labelText(settings, "status_deviceNotAnswering"),
              QStringLiteral("<span style=\"color:#000000; font-size:9pt\">\r\nThe device in upgrade mode did not "
                             "answer.\n<br>\r\nUnplug it and plug it in again.</span>"));
@@ -122,41 +150,73 @@ void TestGuiSettings::labelReadingRules_data()
     QTest::addColumn<bool>("white");
 
     const QPoint none(-1, -1);
-    QTest::addRow("only an id") << R"({"id": "x"})" << "x" << none << -1 << "" << "" << true << true;
-    QTest::addRow("not an object") << R"(17)" << "" << none << -1 << "" << "" << true << true;
+    QTest::addRow("only an id") << R"({"id": "x"})"
+                                << "x" << none << -1 << ""
+                                << "" << true << true;
+    QTest::addRow("not an object") << R"(17)"
+                                   << "" << none << -1 << ""
+                                   << "" << true << true;
     QTest::addRow("every key") << R"({"id": "a", "position": {"x": 3, "y": 4}, "size": 12, "font": "Inter",
                                     "text": "t", "create": false, "white": false})"
-                               << "a" << QPoint(3, 4) << 12 << "Inter" << "t" << false << false;
-    QTest::addRow("x only") << R"({"position": {"x": 10}})" << "" << QPoint(10, -1) << -1 << "" << "" << true
-                            << true;
-    QTest::addRow("y only") << R"({"position": {"y": 7}})" << "" << QPoint(-1, 7) << -1 << "" << "" << true << true;
-    QTest::addRow("position not an object") << R"({"position": [1, 2]})" << "" << none << -1 << "" << "" << true
-                                            << true;
-    QTest::addRow("coordinate as text") << R"({"position": {"x": "10", "y": 5}})" << "" << QPoint(0, 5) << -1
-                                        << "" << "" << true << true;
-    QTest::addRow("negative coordinates") << R"({"position": {"x": -5, "y": 0}})" << "" << QPoint(-5, 0) << -1
-                                          << "" << "" << true << true;
-    QTest::addRow("size with a fraction") << R"({"size": 2.5})" << "" << none << 0 << "" << "" << true << true;
-    QTest::addRow("size as text") << R"({"size": "12"})" << "" << none << 0 << "" << "" << true << true;
-    QTest::addRow("size null") << R"({"size": null})" << "" << none << 0 << "" << "" << true << true;
-    QTest::addRow("whole number written with a point") << R"({"size": 14.0})" << "" << none << 14 << "" << ""
-                                                        << true << true;
-    QTest::addRow("size beyond 32 bits") << R"({"size": 3000000000})" << "" << none << 0 << "" << "" << true
-                                         << true;
-    QTest::addRow("create as text") << R"({"create": "no"})" << "" << none << -1 << "" << "" << false << true;
-    QTest::addRow("create as text true") << R"({"create": "true"})" << "" << none << -1 << "" << "" << false
-                                         << true;
-    QTest::addRow("create as number") << R"({"create": 1})" << "" << none << -1 << "" << "" << false << true;
-    QTest::addRow("white as number") << R"({"white": 0})" << "" << none << -1 << "" << "" << true << false;
-    QTest::addRow("create true") << R"({"create": true})" << "" << none << -1 << "" << "" << true << true;
-    QTest::addRow("texts of other types") << R"({"id": 5, "font": true, "text": ["a"]})" << "" << none << -1 << ""
+                               << "a" << QPoint(3, 4) << 12 << "Inter"
+                               << "t" << false << false;
+    QTest::addRow("x only") << R"({"position": {"x": 10}})"
+                            << "" << QPoint(10, -1) << -1 << ""
+                            << "" << true << true;
+    QTest::addRow("y only") << R"({"position": {"y": 7}})"
+                            << "" << QPoint(-1, 7) << -1 << ""
+                            << "" << true << true;
+    QTest::addRow("position not an object") << R"({"position": [1, 2]})"
+                                            << "" << none << -1 << ""
+                                            << "" << true << true;
+    QTest::addRow("coordinate as text") << R"({"position": {"x": "10", "y": 5}})"
+                                        << "" << QPoint(0, 5) << -1 << ""
+                                        << "" << true << true;
+    QTest::addRow("negative coordinates") << R"({"position": {"x": -5, "y": 0}})"
+                                          << "" << QPoint(-5, 0) << -1 << ""
                                           << "" << true << true;
-    QTest::addRow("escapes and markup") << R"({"text": "a\"b\\c\n<b>%1</b>"})" << "" << none << -1 << ""
+    QTest::addRow("size with a fraction") << R"({"size": 2.5})"
+                                          << "" << none << 0 << ""
+                                          << "" << true << true;
+    QTest::addRow("size as text") << R"({"size": "12"})"
+                                  << "" << none << 0 << ""
+                                  << "" << true << true;
+    QTest::addRow("size null") << R"({"size": null})"
+                               << "" << none << 0 << ""
+                               << "" << true << true;
+    QTest::addRow("whole number written with a point") << R"({"size": 14.0})"
+                                                       << "" << none << 14 << ""
+                                                       << "" << true << true;
+    QTest::addRow("size beyond 32 bits") << R"({"size": 3000000000})"
+                                         << "" << none << 0 << ""
+                                         << "" << true << true;
+    QTest::addRow("create as text") << R"({"create": "no"})"
+                                    << "" << none << -1 << ""
+                                    << "" << false << true;
+    QTest::addRow("create as text true") << R"({"create": "true"})"
+                                         << "" << none << -1 << ""
+                                         << "" << false << true;
+    QTest::addRow("create as number") << R"({"create": 1})"
+                                      << "" << none << -1 << ""
+                                      << "" << false << true;
+    QTest::addRow("white as number") << R"({"white": 0})"
+                                     << "" << none << -1 << ""
+                                     << "" << true << false;
+    QTest::addRow("create true") << R"({"create": true})"
+                                 << "" << none << -1 << ""
+                                 << "" << true << true;
+    QTest::addRow("texts of other types") << R"({"id": 5, "font": true, "text": ["a"]})"
+                                          << "" << none << -1 << ""
+                                          << "" << true << true;
+    QTest::addRow("escapes and markup") << R"({"text": "a\"b\\c\n<b>%1</b>"})"
+                                        << "" << none << -1 << ""
                                         << "a\"b\\c\n<b>%1</b>" << true << true;
-    QTest::addRow("raw line break in a string") << "{\"text\": \"a\r\nb\"}" << "" << none << -1 << ""
+    QTest::addRow("raw line break in a string") << "{\"text\": \"a\r\nb\"}"
+                                                << "" << none << -1 << ""
                                                 << "a\r\nb" << true << true;
-    QTest::addRow("unknown keys") << R"({"id": "k", "colour": "red", "position": {"x": 1, "y": 2, "z": 3}})" << "k"
-                                  << QPoint(1, 2) << -1 << "" << "" << true << true;
+    QTest::addRow("unknown keys") << R"({"id": "k", "colour": "red", "position": {"x": 1, "y": 2, "z": 3}})"
+                                  << "k" << QPoint(1, 2) << -1 << ""
+                                  << "" << true << true;
 }
 
 void TestGuiSettings::labelReadingRules()
@@ -190,25 +250,34 @@ void TestGuiSettings::circleReadingRules_data()
     QTest::addRow("every key") << R"({"name": "c", "center": {"x": 5, "y": 6}, "radius": 20, "pen_width": 3,
                                     "color": "#102030"})"
                                << "c" << QPoint(5, 6) << 20 << 3 << true << "#ff102030";
-    QTest::addRow("empty object") << R"({})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
-    QTest::addRow("not an object") << R"("circle")" << "" << QPoint(0, 0) << 0 << 0 << false << "";
-    QTest::addRow("radius with a fraction") << R"({"radius": 2.5})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
-    QTest::addRow("pen width as text") << R"({"pen_width": "2"})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
-    QTest::addRow("center x only") << R"({"center": {"x": 9}})" << "" << QPoint(9, 0) << 0 << 0 << false << "";
-    QTest::addRow("center not an object") << R"({"center": 4})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
-    QTest::addRow("3 hex digits") << R"({"color": "#abc"})" << "" << QPoint(0, 0) << 0 << 0 << true << "#ffaabbcc";
-    QTest::addRow("8 hex digits with alpha") << R"({"color": "#80aabbcc"})" << "" << QPoint(0, 0) << 0 << 0 << true
-                                             << "#80aabbcc";
-    QTest::addRow("9 hex digits") << R"({"color": "#fffaaabbb"})" << "" << QPoint(0, 0) << 0 << 0 << true
-                                  << "#ffffaabb";
-    QTest::addRow("12 hex digits") << R"({"color": "#ffffaaaabbbb"})" << "" << QPoint(0, 0) << 0 << 0 << true
-                                   << "#ffffaabb";
-    QTest::addRow("colour name") << R"({"color": "steelblue"})" << "" << QPoint(0, 0) << 0 << 0 << true
-                                 << "#ff4682b4";
-    QTest::addRow("transparent") << R"({"color": "transparent"})" << "" << QPoint(0, 0) << 0 << 0 << true
-                                 << "#00000000";
-    QTest::addRow("no such colour") << R"({"color": "blurple"})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
-    QTest::addRow("colour as number") << R"({"color": 255})" << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("empty object") << R"({})"
+                                  << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("not an object") << R"("circle")"
+                                   << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("radius with a fraction") << R"({"radius": 2.5})"
+                                            << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("pen width as text") << R"({"pen_width": "2"})"
+                                       << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("center x only") << R"({"center": {"x": 9}})"
+                                   << "" << QPoint(9, 0) << 0 << 0 << false << "";
+    QTest::addRow("center not an object") << R"({"center": 4})"
+                                          << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("3 hex digits") << R"({"color": "#abc"})"
+                                  << "" << QPoint(0, 0) << 0 << 0 << true << "#ffaabbcc";
+    QTest::addRow("8 hex digits with alpha") << R"({"color": "#80aabbcc"})"
+                                             << "" << QPoint(0, 0) << 0 << 0 << true << "#80aabbcc";
+    QTest::addRow("9 hex digits") << R"({"color": "#fffaaabbb"})"
+                                  << "" << QPoint(0, 0) << 0 << 0 << true << "#ffffaabb";
+    QTest::addRow("12 hex digits") << R"({"color": "#ffffaaaabbbb"})"
+                                   << "" << QPoint(0, 0) << 0 << 0 << true << "#ffffaabb";
+    QTest::addRow("colour name") << R"({"color": "steelblue"})"
+                                 << "" << QPoint(0, 0) << 0 << 0 << true << "#ff4682b4";
+    QTest::addRow("transparent") << R"({"color": "transparent"})"
+                                 << "" << QPoint(0, 0) << 0 << 0 << true << "#00000000";
+    QTest::addRow("no such colour") << R"({"color": "blurple"})"
+                                    << "" << QPoint(0, 0) << 0 << 0 << false << "";
+    QTest::addRow("colour as number") << R"({"color": 255})"
+                                      << "" << QPoint(0, 0) << 0 << 0 << false << "";
 }
 
 void TestGuiSettings::circleReadingRules()
@@ -241,8 +310,8 @@ void TestGuiSettings::documentShapes_data()
     QTest::addRow("empty text") << "" << QStringList() << QStringList();
     QTest::addRow("truncated") << R"({"labels": [{"id": "a"})" << QStringList() << QStringList();
     QTest::addRow("root is an array") << R"([{"labels": [{"id": "a"}]}])" << QStringList() << QStringList();
-    QTest::addRow("labels is an object") << R"({"labels": {"id": "a"}, "circles": [{"name": "c"}]})"
-                                         << QStringList() << QStringList{"c"};
+    QTest::addRow("labels is an object") << R"({"labels": {"id": "a"}, "circles": [{"name": "c"}]})" << QStringList()
+                                         << QStringList{"c"};
     QTest::addRow("file order") << R"({"circles": [{"name": "z"}, {"name": "a"}],
                                        "labels": [{"id": "9"}, {"id": "1"}, {"id": "5"}]})"
                                 << QStringList{"9", "1", "5"} << QStringList{"z", "a"};
@@ -272,12 +341,16 @@ void TestGuiSettings::labelLookup_data()
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<int>("index");
 
-    QTest::addRow("first of two with the same id") << "5" << "first" << QStringList() << 0;
-    QTest::addRow("unique") << "x" << "only" << QStringList() << 1;
-    QTest::addRow("missing") << "status_noDev" << ""
-                             << QStringList{"No matching label with id \"status_noDev\" found"} << -1;
-    QTest::addRow("other letter case") << "X" << "" << QStringList{"No matching label with id \"X\" found"} << -1;
-    QTest::addRow("empty id matches a label without id") << "" << "anonymous" << QStringList() << 2;
+    QTest::addRow("first of two with the same id") << "5"
+                                                   << "first" << QStringList() << 0;
+    QTest::addRow("unique") << "x"
+                            << "only" << QStringList() << 1;
+    QTest::addRow("missing") << "status_noDev"
+                             << "" << QStringList{"No matching label with id \"status_noDev\" found"} << -1;
+    QTest::addRow("other letter case") << "X"
+                                       << "" << QStringList{"No matching label with id \"X\" found"} << -1;
+    QTest::addRow("empty id matches a label without id") << ""
+                                                         << "anonymous" << QStringList() << 2;
 }
 
 void TestGuiSettings::labelLookup()
@@ -312,7 +385,9 @@ void TestGuiSettings::loadGuiSettingsFromFile()
     const QString path = dir.filePath(QStringLiteral("layout.json"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"labels": [{"id": "a", "text": "caf)" "\xc3\xa9" R"("}]})");
+    file.write(R"({"labels": [{"id": "a", "text": "caf)"
+               "\xc3\xa9"
+               R"("}]})");
     file.close();
 
     const GuiSettings settings = loadGuiSettings(path);
@@ -360,11 +435,10 @@ void TestGuiSettings::settingsTextForm()
 
     QCOMPARE(circleSpecText(settings.circles.first()),
              QStringLiteral("Circle 'ring %1': (10,-20), r=8, w=2, color=#80ff0000"));
-    QCOMPARE(guiSettingsText(settings),
-             QStringLiteral("GUI settings:\n"
-                            "\tCircle 'ring %1': (10,-20), r=8, w=2, color=#80ff0000\n"
-                            "\tCircle 'plain': (0,0), r=0, w=0, color=#ff000000\n"
-                            "\tLabel '5': (-1,-1) {} font='':-1: 'Follow\nthe steps'\n"));
+    QCOMPARE(guiSettingsText(settings), QStringLiteral("GUI settings:\n"
+                                                       "\tCircle 'ring %1': (10,-20), r=8, w=2, color=#80ff0000\n"
+                                                       "\tCircle 'plain': (0,0), r=0, w=0, color=#ff000000\n"
+                                                       "\tLabel '5': (-1,-1) {} font='':-1: 'Follow\nthe steps'\n"));
     QCOMPARE(guiSettingsText(GuiSettings()), QStringLiteral("GUI settings:\n\tInvalid\n"));
     QCOMPARE(guiSettingsText(parseGuiSettings(QString())), QStringLiteral("GUI settings:\n"));
 }

@@ -144,8 +144,14 @@ void TestMainWindow::carriedLayoutWindow()
     // no-access help of every platform included.
     QLabel *status = window->statusLabel();
     const std::function<void()> longTexts[] = {
-        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Linux))); },
-        [&] { status->setText(labelText(config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Windows))); },
+        [&] {
+            status->setText(labelText(
+                config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Linux)));
+        },
+        [&] {
+            status->setText(labelText(
+                config.gui, deviceProblemStatusId(config.gui, DeviceProblem::DeviceNotAccessible, Platform::Windows)));
+        },
         [&] { window->showDeviceProblem(DeviceProblem::DeviceNotAccessible); },
         [&] { window->showDeviceProblem(DeviceProblem::ManyDevices); },
         [&] { window->showDeviceProblem(DeviceProblem::DeviceUnidentified); },
@@ -174,9 +180,8 @@ void TestMainWindow::labelCreation_data()
     QTest::addRow("real device") << 1.0 << false << texts << positions;
     QTest::addRow("simulator") << 1.0 << true << texts + QStringList{"Simulator mode"}
                                << positions + QList<QPoint>{{480, 407}};
-    QTest::addRow("simulator at 144 DPI")
-        << 1.5 << true << texts + QStringList{"Simulator mode"}
-        << QList<QPoint>{{48, 710}, {17, 32}, {0, 0}, {0, 0}, {0, 0}, {720, 611}};
+    QTest::addRow("simulator at 144 DPI") << 1.5 << true << texts + QStringList{"Simulator mode"}
+                                          << QList<QPoint>{{48, 710}, {17, 32}, {0, 0}, {0, 0}, {0, 0}, {720, 611}};
 }
 
 void TestMainWindow::labelCreation()
@@ -279,8 +284,7 @@ void TestMainWindow::labelFontsAndColours()
 
     // The offscreen screen has 100 physical DPI: 22 x 100 / 110, times 1.3 on Windows.
     QCOMPARE(QGuiApplication::primaryScreen()->physicalDotsPerInch(), 100.0);
-    QCOMPARE(labelWithText(window, "sized")->font().pixelSize(),
-             compiledPlatform() == Platform::Windows ? 26 : 20);
+    QCOMPARE(labelWithText(window, "sized")->font().pixelSize(), compiledPlatform() == Platform::Windows ? 26 : 20);
     QCOMPARE(labelWithText(window, "size zero")->font(), window.statusLabel()->font());
 }
 
@@ -331,8 +335,8 @@ void TestMainWindow::downloadMode()
     QVERIFY(changed.isValid());
 
     const QHash<QString, std::function<void()>> operations{{"enable", [&] { window.enableDownload(); }},
-                                                      {"disable", [&] { window.disableDownload(); }},
-                                                      {"toggle", [&] { window.toggleDownload(); }}};
+                                                           {"disable", [&] { window.disableDownload(); }},
+                                                           {"toggle", [&] { window.toggleDownload(); }}};
     for (const QString &action : actions)
         operations.value(action)();
 
@@ -388,26 +392,26 @@ void TestMainWindow::statusReactions_data()
     const DeviceInfo rexa = device(140, "D2");
     const QString upgrading = QStringLiteral("Upgrading firmware");
     // Each row starts from a running upgrade with the status line saying "before".
-    QTest::addRow("no device, bar left running") << "noDevice" << DeviceInfo() << "no device" << false
-                                                 << "This text should not be visible!" << false << 1000;
+    QTest::addRow("no device, bar left running")
+        << "noDevice" << DeviceInfo() << "no device" << false << "This text should not be visible!" << false << 1000;
     QTest::addRow("connected") << "connected" << rexa << "Connected to Rexa-8 or Rexa-8 Plus." << true << upgrading
                                << false << 1000;
-    QTest::addRow("connected, unknown product") << "connected" << device(254, "D2") << "Connected to unknown." << true
-                                                << upgrading << false << 1000;
-    QTest::addRow("connected, product without a row") << "connected" << device(1, "") << "Connected to ." << true
-                                                      << upgrading << false << 1000;
+    QTest::addRow("connected, unknown product")
+        << "connected" << device(254, "D2") << "Connected to unknown." << true << upgrading << false << 1000;
+    QTest::addRow("connected, product without a row")
+        << "connected" << device(1, "") << "Connected to ." << true << upgrading << false << 1000;
     QTest::addRow("differing revision") << "differingRevision" << rexa << "Rexa-8 or Rexa-8 Plus runs D2" << true
                                         << upgrading << false << 1000;
-    QTest::addRow("differing, revision unknown") << "differingRevision" << device(140, "")
-                                                 << "Rexa-8 or Rexa-8 Plus runs something unknown" << true
-                                                 << upgrading << false << 1000;
+    QTest::addRow("differing, revision unknown")
+        << "differingRevision" << device(140, "") << "Rexa-8 or Rexa-8 Plus runs something unknown" << true << upgrading
+        << false << 1000;
     QTest::addRow("upgrading") << "upgrading" << rexa << "before" << true << upgrading << false << 1000;
     QTest::addRow("verifying") << "verifying" << rexa << "before" << true << "Uploading & verifying" << false << 50;
     QTest::addRow("matches") << "matches" << rexa << "Rexa-8 or Rexa-8 Plus runs D2" << true
                              << "Done. Disconnect USB cable." << true << 0;
-    QTest::addRow("matches, revision unknown") << "matches" << device(140, "")
-                                               << "Rexa-8 or Rexa-8 Plus runs something unknown" << true
-                                               << "Done. Disconnect USB cable." << true << 0;
+    QTest::addRow("matches, revision unknown")
+        << "matches" << device(140, "") << "Rexa-8 or Rexa-8 Plus runs something unknown" << true
+        << "Done. Disconnect USB cable." << true << 0;
     QTest::addRow("differs") << "differs" << rexa << "not verified" << false << "FW differs" << false << 0;
     // Each platform names its own remedy.
     const QString noAccess = compiledPlatform() == Platform::Windows ? "no WinUSB driver" : "not allowed";
@@ -415,8 +419,8 @@ void TestMainWindow::statusReactions_data()
                                     << 1000;
     QTest::addRow("many devices") << "manyDevices" << DeviceInfo() << "connect one" << true << upgrading << false
                                   << 1000;
-    QTest::addRow("differs, revision unknown") << "differs" << device(140, "") << "not verified" << false
-                                               << "FW differs" << false << 0;
+    QTest::addRow("differs, revision unknown")
+        << "differs" << device(140, "") << "not verified" << false << "FW differs" << false << 0;
     QTest::addRow("unidentified") << "unidentified" << DeviceInfo() << "unidentified" << true << upgrading << false
                                   << 1000;
     QTest::addRow("not answering") << "notAnswering" << DeviceInfo() << "not answering" << true << upgrading << false

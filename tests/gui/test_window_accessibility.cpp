@@ -42,7 +42,8 @@ const QString markupLayout = QStringLiteral(R"({"labels": [
     {"id": "status_deviceNotAnswering", "text": "<span>Not answering.</span>", "create": false}],
     "circles": [{"name": "ring", "center": {"x": 300, "y": 200}, "radius": 40, "pen_width": 3, "color": "red"}]})");
 
-const QString installDescription = QStringLiteral("Writes firmware revision D3 to the connected Kelvora Rexa-8 Plus & Rexa-8 series.");
+const QString installDescription =
+    QStringLiteral("Writes firmware revision D3 to the connected Kelvora Rexa-8 Plus & Rexa-8 series.");
 
 QAccessibleInterface *accessibleOf(QObject *object)
 {
@@ -66,7 +67,8 @@ void TestWindowAccessibility::accessibleFlowStates_data()
     const int notStarted = -1;
     const int running = -2;
     QTest::addRow("B1 no device") << QStringList() << noDevice << false << false << hidden << notStarted;
-    QTest::addRow("B2 older firmware") << QStringList{"device 140 D2"} << runsD2 << true << false << hidden << notStarted;
+    QTest::addRow("B2 older firmware") << QStringList{"device 140 D2"} << runsD2 << true << false << hidden
+                                       << notStarted;
     QTest::addRow("B3 upgrading") << QStringList{"device 140 D2", "click"} << runsD2 << true << true
                                   << "Upgrading firmware" << running;
     QTest::addRow("B3 writing") << QStringList{"device 140 D2", "click", "erase 100", "write 40"} << runsD2 << true
@@ -85,15 +87,15 @@ void TestWindowAccessibility::accessibleFlowStates_data()
                                 << "FW differs" << 0;
     QTest::addRow("B8 other product") << QStringList{"device 254 D2"} << "Connected to unknown." << false << false
                                       << hidden << notStarted;
-    QTest::addRow("B9 blank OTP") << QStringList{"blank device"} << "Connected to N/A, version unknown" << false << false << hidden
-                                  << notStarted;
-    QTest::addRow("interrupted") << QStringList{"device 140 D2", "click", "download failed"}
-                                 << "Upgrade interrupted." << true << false << "Upgrade interrupted" << 0;
+    QTest::addRow("B9 blank OTP") << QStringList{"blank device"} << "Connected to N/A, version unknown" << false
+                                  << false << hidden << notStarted;
+    QTest::addRow("interrupted") << QStringList{"device 140 D2", "click", "download failed"} << "Upgrade interrupted."
+                                 << true << false << "Upgrade interrupted" << 0;
     QTest::addRow("not answering") << QStringList{"not answering"} << "Not answering." << false << false << hidden
                                    << notStarted;
     const QString remedy = compiledPlatform() == Platform::Windows ? "Install WinUSB." : "Check the udev rule.";
-    QTest::addRow("no access") << QStringList{"not accessible"} << "Not allowed " + remedy << false << false
-                               << hidden << notStarted;
+    QTest::addRow("no access") << QStringList{"not accessible"} << "Not allowed " + remedy << false << false << hidden
+                               << notStarted;
     QTest::addRow("start-up failure") << QStringList{"start-up failure"} << noDevice << false << false << hidden
                                       << notStarted;
 }

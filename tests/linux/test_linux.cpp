@@ -83,8 +83,7 @@ void TestLinux::initTestCase()
     install.start(QStringLiteral(CMAKE_COMMAND_PATH),
                   {"--install", QStringLiteral(UPGRADE_BUILD_DIR), "--prefix", prefix.path()});
     QVERIFY(install.waitForFinished(120000));
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-             install.readAll().constData());
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
 }
 
 void TestLinux::installedFiles_data()
@@ -100,10 +99,10 @@ void TestLinux::installedFiles_data()
     QTest::addRow("manual page") << QStringLiteral("share/man/man1/kelvora-upgrade-tool.1.gz") << false;
     QTest::addRow("simulator") << QStringLiteral("share/kelvora-upgrade-tool/dfu-util_simulator.sh") << true;
     QTest::addRow("copyright") << QStringLiteral("share/doc/kelvora-upgrade-tool/copyright") << false;
-    QTest::addRow("dfu-util's copyright") << QStringLiteral("share/doc/kelvora-upgrade-tool/dfu-util/copyright")
-                                          << false;
-    QTest::addRow("the fonts' copyright") << QStringLiteral("share/doc/kelvora-upgrade-tool/fonts-inter/copyright")
-                                          << false;
+    QTest::addRow("dfu-util's copyright")
+        << QStringLiteral("share/doc/kelvora-upgrade-tool/dfu-util/copyright") << false;
+    QTest::addRow("the fonts' copyright")
+        << QStringLiteral("share/doc/kelvora-upgrade-tool/fonts-inter/copyright") << false;
 }
 
 void TestLinux::installedFiles()

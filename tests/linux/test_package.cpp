@@ -105,8 +105,8 @@ private:
 
 void TestPackage::initTestCase()
 {
-    const QStringList tools = {"dpkg", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian", "appstreamcli",
-                               "desktop-file-validate", "man"};
+    const QStringList tools = {"dpkg",    "dpkg-deb",     "dpkg-shlibdeps",        "file",
+                               "lintian", "appstreamcli", "desktop-file-validate", "man"};
     for (const QString &tool : tools) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             QSKIP(qPrintable(tool + QStringLiteral(" is not installed (tools/dev.sh installs the packaging tools)")));
@@ -121,8 +121,8 @@ void TestPackage::initTestCase()
     const ToolResult arch = runTool(QStringLiteral("dpkg"), {"--print-architecture"});
     QVERIFY(arch.succeeded());
     architecture = arch.out.trimmed();
-    package = work.filePath(QStringLiteral("cpack/%1_%2_%3.deb")
-                                .arg(packageName, QStringLiteral(UPGRADE_PROJECT_VERSION), architecture));
+    package = work.filePath(
+        QStringLiteral("cpack/%1_%2_%3.deb").arg(packageName, QStringLiteral(UPGRADE_PROJECT_VERSION), architecture));
     QVERIFY2(QFileInfo(package).isFile(), qPrintable(package));
 
     const ToolResult control = runTool(QStringLiteral("dpkg-deb"), {"--field", package});
@@ -149,13 +149,19 @@ void TestPackage::controlFields_data()
     QTest::addRow("name") << "Package" << QRegularExpression::escape(packageName);
     QTest::addRow("version") << "Version" << QRegularExpression::escape(QStringLiteral(UPGRADE_PROJECT_VERSION));
     QTest::addRow("architecture") << "Architecture" << QRegularExpression::escape(architecture);
-    QTest::addRow("maintainer") << "Maintainer" << "[^<>]+ <[^<>@ ]+@[^<>@ ]+>";
-    QTest::addRow("section") << "Section" << "electronics";
-    QTest::addRow("priority") << "Priority" << "optional";
-    QTest::addRow("recommends a CJK font") << "Recommends" << "fonts-noto-cjk";
-    QTest::addRow("installed size") << "Installed-Size" << "[1-9][0-9]*";
+    QTest::addRow("maintainer") << "Maintainer"
+                                << "[^<>]+ <[^<>@ ]+@[^<>@ ]+>";
+    QTest::addRow("section") << "Section"
+                             << "electronics";
+    QTest::addRow("priority") << "Priority"
+                              << "optional";
+    QTest::addRow("recommends a CJK font") << "Recommends"
+                                           << "fonts-noto-cjk";
+    QTest::addRow("installed size") << "Installed-Size"
+                                    << "[1-9][0-9]*";
     // A short description, then a long one of indented lines.
-    QTest::addRow("description") << "Description" << "[a-z][^\\n]{0,79}(\\n [^\\n]{1,79})+";
+    QTest::addRow("description") << "Description"
+                                 << "[a-z][^\\n]{0,79}(\\n [^\\n]{1,79})+";
 }
 
 void TestPackage::controlFields()
@@ -172,9 +178,9 @@ void TestPackage::controlFields()
 void TestPackage::dependenciesComeFromTheProgram()
 {
     const QStringList depends = field(QStringLiteral("Depends")).split(QStringLiteral(", "));
-    for (const QString &library : {QStringLiteral("libc6"), QStringLiteral("libqt5widgets5"),
-                                   QStringLiteral("libqt5gui5"), QStringLiteral("libqt5core5a"),
-                                   QStringLiteral("libusb-1.0-0")}) {
+    for (const QString &library :
+         {QStringLiteral("libc6"), QStringLiteral("libqt5widgets5"), QStringLiteral("libqt5gui5"),
+          QStringLiteral("libqt5core5a"), QStringLiteral("libusb-1.0-0")}) {
         const bool listed = std::any_of(depends.begin(), depends.end(), [&library](const QString &item) {
             return item.startsWith(library + QStringLiteral(" (>= "));
         });
@@ -230,9 +236,15 @@ void TestPackage::softwareBillOfMaterialsNamesTheCarriedParts_data()
     QTest::addColumn<QString>("licence");
     QTest::addColumn<QString>("sourcePackage");
 
-    QTest::addRow("the program") << "kelvora-upgrade-tool" << "LicenseRef-proprietary" << "";
-    QTest::addRow("dfu-util") << "dfu-util" << "GPL-2.0-or-later" << "dfu-util";
-    QTest::addRow("Inter fonts") << "Inter" << "OFL-1.1" << "fonts-inter";
+    QTest::addRow("the program") << "kelvora-upgrade-tool"
+                                 << "LicenseRef-proprietary"
+                                 << "";
+    QTest::addRow("dfu-util") << "dfu-util"
+                              << "GPL-2.0-or-later"
+                              << "dfu-util";
+    QTest::addRow("Inter fonts") << "Inter"
+                                 << "OFL-1.1"
+                                 << "fonts-inter";
 }
 
 void TestPackage::softwareBillOfMaterialsNamesTheCarriedParts()
@@ -256,8 +268,8 @@ void TestPackage::softwareBillOfMaterialsNamesTheCarriedParts()
         return;
     }
     // The Debian source package of the version installed on the build machine.
-    const ToolResult version = runTool(QStringLiteral("dpkg-query"),
-                                       {"--show", "--showformat=${source:Version}", sourcePackage});
+    const ToolResult version =
+        runTool(QStringLiteral("dpkg-query"), {"--show", "--showformat=${source:Version}", sourcePackage});
     QVERIFY2(version.succeeded(), qPrintable(version.report()));
     QCOMPARE(part.value("versionInfo").toString(), version.out);
     const QString purl = part.value("externalRefs").toArray().at(0).toObject().value("referenceLocator").toString();
@@ -275,14 +287,19 @@ void TestPackage::maintainerScriptsReloadUdevRules_data()
     const QString reload = QStringLiteral("control --reload-rules");
     const QString trigger = QStringLiteral("trigger --action=add --subsystem-match=usb "
                                            "--attr-match=idVendor=0483 --attr-match=idProduct=df11");
-    QTest::addRow("install") << "postinst" << "configure" << true << QStringList{reload, trigger};
-    QTest::addRow("install without udev running") << "postinst" << "configure" << false
-                                                  << QStringList{reload, trigger};
-    QTest::addRow("removal") << "postrm" << "remove" << true << QStringList{reload};
-    QTest::addRow("purge") << "postrm" << "purge" << true << QStringList{reload};
-    QTest::addRow("removal without udev running") << "postrm" << "remove" << false << QStringList{reload};
+    QTest::addRow("install") << "postinst"
+                             << "configure" << true << QStringList{reload, trigger};
+    QTest::addRow("install without udev running") << "postinst"
+                                                  << "configure" << false << QStringList{reload, trigger};
+    QTest::addRow("removal") << "postrm"
+                             << "remove" << true << QStringList{reload};
+    QTest::addRow("purge") << "postrm"
+                           << "purge" << true << QStringList{reload};
+    QTest::addRow("removal without udev running") << "postrm"
+                                                  << "remove" << false << QStringList{reload};
     // The new version's postinst reloads the rules.
-    QTest::addRow("upgrade") << "postrm" << "upgrade" << true << QStringList{};
+    QTest::addRow("upgrade") << "postrm"
+                             << "upgrade" << true << QStringList{};
 }
 
 void TestPackage::maintainerScriptsReloadUdevRules()
@@ -354,10 +371,13 @@ void TestPackage::metainfoOffersTheToolForTheBootloader()
     // What the kernel reports for the STM32 bootloader (device release 2200, DFU interface).
     const QString bootloader = QStringLiteral("usb:v0483pDF11d2200dc00dsc00dp00icFEisc01ip02in00");
     const bool offered = std::any_of(modaliases.begin(), modaliases.end(), [&bootloader](const QString &pattern) {
-        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(bootloader).hasMatch();
+        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))
+            .match(bootloader)
+            .hasMatch();
     });
     QVERIFY2(offered, qPrintable(modaliases.join(", ")));
-    QVERIFY2(QFileInfo::exists(inRoot(QStringLiteral("/usr/share/applications/") + launchable)), qPrintable(launchable));
+    QVERIFY2(QFileInfo::exists(inRoot(QStringLiteral("/usr/share/applications/") + launchable)),
+             qPrintable(launchable));
     QCOMPARE(newestRelease, field(QStringLiteral("Version")));
 }
 
@@ -397,7 +417,8 @@ void TestPackage::desktopEntryCarriesEveryLanguage()
     QVERIFY(!english.isEmpty());
     QCOMPARE(QStringList(translations.keys()), carriedLanguages());
     for (auto it = translations.cbegin(); it != translations.cend(); ++it)
-        QVERIFY2(!it.value().isEmpty() && it.value() != english, qPrintable(it.key() + QStringLiteral(": ") + it.value()));
+        QVERIFY2(!it.value().isEmpty() && it.value() != english,
+                 qPrintable(it.key() + QStringLiteral(": ") + it.value()));
 }
 
 void TestPackage::metainfoCarriesEveryLanguage_data()
@@ -499,7 +520,8 @@ void TestPackage::manualPageNamesEverySimulatorVariable()
 {
     QFile script(inRoot(scriptPath));
     QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QRegularExpression variable(QStringLiteral("^#\\s+(DFU_UTIL_[A-Z_]+)\\s"), QRegularExpression::MultilineOption);
+    const QRegularExpression variable(QStringLiteral("^#\\s+(DFU_UTIL_[A-Z_]+)\\s"),
+                                      QRegularExpression::MultilineOption);
     QStringList variables;
     for (auto match = variable.globalMatch(QString::fromUtf8(script.readAll())); match.hasNext();)
         variables << match.next().captured(1);

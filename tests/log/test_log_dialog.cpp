@@ -234,7 +234,8 @@ void TestLogDialog::viewFollowsNewLines_data()
                                            "\"/tmp/upgrade_Ab12Cd/uploaded_FW_info.bin\")");
     const QString multiLine = QStringLiteral("Device connected with:\nDeviceInfo: valid 1\nOTP_Info: type 140\n"
                                              "<span style=\"color:#000000\">FW_Info: revision D2</span>");
-    QTest::addRow("wrapped multi-line message, then a short one") << false << QStringList{wrapped + "\n" + multiLine, "Done."};
+    QTest::addRow("wrapped multi-line message, then a short one")
+        << false << QStringList{wrapped + "\n" + multiLine, "Done."};
     QTest::addRow("wrapped message last") << false << QStringList{"Done.", wrapped};
     QTest::addRow("several wrapped messages") << false << QStringList{wrapped, multiLine, wrapped, multiLine};
     QTest::addRow("scrolled up: the view stays") << true << QStringList{wrapped + "\n" + multiLine, "Done."};
@@ -270,8 +271,8 @@ void TestLogDialog::windowShortcutWorksInTheDialog()
     QMainWindow mainWindow;
     LogWindow window;
     LogWindowDialog *dialog = window.dialog();
-    auto *shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), dialog, nullptr, nullptr,
-                                   Qt::WindowShortcut);
+    auto *shortcut =
+        new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), dialog, nullptr, nullptr, Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, &window, [&] { window.toggle_visibility(&mainWindow); });
 
     window.toggle_visibility(&mainWindow);
@@ -446,8 +447,8 @@ void TestLogDialog::viewKeepsTheNewestLines()
     }
 
     const int total = messages * linesPerMessage;
-    const QString note = QStringLiteral("%1 older lines were dropped; the log window keeps the last 100000 lines.")
-                             .arg(dropped);
+    const QString note =
+        QStringLiteral("%1 older lines were dropped; the log window keeps the last 100000 lines.").arg(dropped);
     QCOMPARE(view->lineCount(), dropped > 0 ? LogView::maxLines + 1 : total);
     const QStringList expectedStart = dropped > 0 ? QStringList{note, QStringLiteral("line %1").arg(dropped)}
                                                   : QStringList{QStringLiteral("line 0"), QStringLiteral("line 1")};
@@ -487,7 +488,8 @@ void TestLogDialog::selectedLinesAreCopied()
                      Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &drag);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(5, 2 * lineHeight + lineHeight / 2));
-    const QString selected = QStringLiteral("line %1\nline %2\nline %3").arg(firstShown).arg(firstShown + 1).arg(firstShown + 2);
+    const QString selected =
+        QStringLiteral("line %1\nline %2\nline %3").arg(firstShown).arg(firstShown + 1).arg(firstShown + 2);
     QCOMPARE(view->selectedText(), selected);
 
     view->appendLine(QStringLiteral("newer one\nnewer two"));

@@ -65,19 +65,19 @@ void TestLogMessages::messageForms_data()
                              << QByteArray("Warning: careful ((null):0, (null))\n");
     QTest::addRow("critical") << QtCriticalMsg << "broken" << none << 0 << none << "CRITICAL: broken"
                               << QByteArray("Critical: broken ((null):0, (null))\n");
-    QTest::addRow("with a source location") << QtWarningMsg << "careful" << QByteArray("worker.cpp") << 42
-                                            << QByteArray("void SM_A::run()") << "Warning: careful"
-                                            << QByteArray("Warning: careful (worker.cpp:42, void SM_A::run())\n");
-    QTest::addRow("printf and arg placeholders") << QtInfoMsg << "100%s %d %1 done" << none << 0 << none
-                                                 << "100%s %d %1 done"
-                                                 << QByteArray("Info: 100%s %d %1 done ((null):0, (null))\n");
+    QTest::addRow("with a source location")
+        << QtWarningMsg << "careful" << QByteArray("worker.cpp") << 42 << QByteArray("void SM_A::run()")
+        << "Warning: careful" << QByteArray("Warning: careful (worker.cpp:42, void SM_A::run())\n");
+    QTest::addRow("printf and arg placeholders")
+        << QtInfoMsg << "100%s %d %1 done" << none << 0 << none << "100%s %d %1 done"
+        << QByteArray("Info: 100%s %d %1 done ((null):0, (null))\n");
     QTest::addRow("layout markup shown as written")
         << QtInfoMsg << "for text: \"<span style=\\\"font-size:16pt\\\">%1</span>\"" << none << 0 << none
         << "for text: \"<span style=\\\"font-size:16pt\\\">%1</span>\""
         << QByteArray("Info: for text: \"<span style=\\\"font-size:16pt\\\">%1</span>\" ((null):0, (null))\n");
-    QTest::addRow("a line starting with a tag") << QtDebugMsg << "<b>bold</b> &amp; more" << none << 0 << none
-                                                << "Debug: <b>bold</b> &amp; more"
-                                                << QByteArray("Debug: <b>bold</b> &amp; more ((null):0, (null))\n");
+    QTest::addRow("a line starting with a tag")
+        << QtDebugMsg << "<b>bold</b> &amp; more" << none << 0 << none << "Debug: <b>bold</b> &amp; more"
+        << QByteArray("Debug: <b>bold</b> &amp; more ((null):0, (null))\n");
 }
 
 void TestLogMessages::messageForms()
@@ -178,7 +178,8 @@ void TestLogMessages::queuedMessagesAreDeliveredAfterTheEventLoop()
 
     window.deliverQueuedMessages();
     qInstallMessageHandler(nullptr);
-    QCOMPARE(viewLines(window), (QStringList{"Run stopped on request: \"dfu-util\"", "Exit with -1 from \"dfu-util\""}));
+    QCOMPARE(viewLines(window),
+             (QStringList{"Run stopped on request: \"dfu-util\"", "Exit with -1 from \"dfu-util\""}));
     QCOMPARE(standardError.finish(), QByteArray("Info: Run stopped on request: \"dfu-util\" ((null):0, (null))\n"
                                                 "Info: Exit with -1 from \"dfu-util\" ((null):0, (null))\n"));
 }

@@ -27,8 +27,11 @@ QJsonObject fileEntry(const QString &name, const QByteArray &content)
 
 QJsonObject package(const QString &licence)
 {
-    return {{"name", "dfu-util"}, {"versionInfo", "0.11-1"}, {"supplier", "Organization: Debian"},
-            {"licenseDeclared", licence}, {"licenseConcluded", licence}};
+    return {{"name", "dfu-util"},
+            {"versionInfo", "0.11-1"},
+            {"supplier", "Organization: Debian"},
+            {"licenseDeclared", licence},
+            {"licenseConcluded", licence}};
 }
 
 } // namespace
@@ -54,22 +57,43 @@ void TestSpdxCheck::problems_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList none;
-    QTest::addRow("document agrees") << "GPL-2.0-or-later" << "" << "" << "" << QByteArray() << none;
-    QTest::addRow("file changed") << "GPL-2.0-or-later" << "usr/bin/tool" << "" << "" << QByteArray()
-                                  << QStringList{"usr/bin/tool has another SHA-256 than listed"};
-    QTest::addRow("listed file missing") << "GPL-2.0-or-later" << "" << "usr/share/doc/copyright" << ""
-                                         << QByteArray()
+    QTest::addRow("document agrees") << "GPL-2.0-or-later"
+                                     << ""
+                                     << ""
+                                     << "" << QByteArray() << none;
+    QTest::addRow("file changed") << "GPL-2.0-or-later"
+                                  << "usr/bin/tool"
+                                  << ""
+                                  << "" << QByteArray() << QStringList{"usr/bin/tool has another SHA-256 than listed"};
+    QTest::addRow("listed file missing") << "GPL-2.0-or-later"
+                                         << ""
+                                         << "usr/share/doc/copyright"
+                                         << "" << QByteArray()
                                          << QStringList{"usr/share/doc/copyright is listed but missing"};
-    QTest::addRow("shipped file not listed") << "GPL-2.0-or-later" << "" << "" << "usr/lib/extra.dll" << QByteArray()
-                                             << QStringList{"usr/lib/extra.dll is not listed"};
-    QTest::addRow("licence not asserted") << "NOASSERTION" << "" << "" << "" << QByteArray()
+    QTest::addRow("shipped file not listed")
+        << "GPL-2.0-or-later"
+        << ""
+        << ""
+        << "usr/lib/extra.dll" << QByteArray() << QStringList{"usr/lib/extra.dll is not listed"};
+    QTest::addRow("licence not asserted") << "NOASSERTION"
+                                          << ""
+                                          << ""
+                                          << "" << QByteArray()
                                           << QStringList{"package \"dfu-util\" names no licenseDeclared",
                                                          "package \"dfu-util\" names no licenseConcluded"};
-    QTest::addRow("not JSON") << "GPL-2.0-or-later" << "" << "" << "" << QByteArray("{\"spdxVersion\": ")
+    QTest::addRow("not JSON") << "GPL-2.0-or-later"
+                              << ""
+                              << ""
+                              << "" << QByteArray("{\"spdxVersion\": ")
                               << QStringList{"not a JSON object: unterminated object"};
-    QTest::addRow("other SPDX version") << "GPL-2.0-or-later" << "" << "" << ""
-                                        << QByteArray("{\"spdxVersion\": \"SPDX-2.2\", \"packages\": [], \"files\": []}")
-                                        << QStringList{"spdxVersion is not SPDX-2.3", "no packages", "usr/bin/tool is not listed",
+    QTest::addRow("other SPDX version") << "GPL-2.0-or-later"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << QByteArray(
+                                               "{\"spdxVersion\": \"SPDX-2.2\", \"packages\": [], \"files\": []}")
+                                        << QStringList{"spdxVersion is not SPDX-2.3", "no packages",
+                                                       "usr/bin/tool is not listed",
                                                        "usr/share/doc/copyright is not listed"};
 }
 
@@ -84,7 +108,9 @@ void TestSpdxCheck::problems()
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const QMap<QString, QByteArray> shipped = {{"usr/bin/tool", QByteArray("\x7f" "ELF\0\1", 6)},
+    const QMap<QString, QByteArray> shipped = {{"usr/bin/tool", QByteArray("\x7f"
+                                                                           "ELF\0\1",
+                                                                           6)},
                                                {"usr/share/doc/copyright", "Files: *\n"}};
     QJsonArray files;
     for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
@@ -93,10 +119,10 @@ void TestSpdxCheck::problems()
     }
     const QString documentPath = root.filePath("usr/share/doc/tool.spdx.json");
     if (document.isEmpty()) {
-        document = QJsonDocument(QJsonObject{{"spdxVersion", "SPDX-2.3"},
-                                             {"packages", QJsonArray{package(licence)}},
-                                             {"files", files}})
-                       .toJson();
+        document =
+            QJsonDocument(
+                QJsonObject{{"spdxVersion", "SPDX-2.3"}, {"packages", QJsonArray{package(licence)}}, {"files", files}})
+                .toJson();
     }
     QVERIFY(writeFile(documentPath, document));
 

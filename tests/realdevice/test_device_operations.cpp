@@ -175,9 +175,9 @@ void TestDeviceOperations::verificationFails()
     // A flash that matches the carried image up to where the device goes: only a complete
     // read-back may pass.
     EmulatedDevice device;
-    device.firmware = condition == Condition::Plugged ? EmulatorState::firmwareImage(140, QStringLiteral("D2"),
-                                                                                     firmware.size())
-                                                      : firmware;
+    device.firmware = condition == Condition::Plugged
+                          ? EmulatorState::firmwareImage(140, QStringLiteral("D2"), firmware.size())
+                          : firmware;
     QVERIFY(state->prepare(device));
     apply(*state, condition);
 

@@ -179,9 +179,9 @@ void TestDfuUtil::pollTimeoutsFollowTheTiming_data()
 {
     QTest::addColumn<QString>("eraseMs");
     QTest::addColumn<bool>("realistic");
-    QTest::addColumn<int>("smallSectorMs");    // each 16 KiB sector
-    QTest::addColumn<int>("mediumSectorMs");   // the 64 KiB sector
-    QTest::addColumn<int>("largeSectorMs");    // each 128 KiB sector
+    QTest::addColumn<int>("smallSectorMs");  // each 16 KiB sector
+    QTest::addColumn<int>("mediumSectorMs"); // the 64 KiB sector
+    QTest::addColumn<int>("largeSectorMs");  // each 128 KiB sector
 
     QTest::addRow("configured erase time") << "70" << false << 70 << 70 << 70;
     // Typical STM32F405/407 times at x32 parallelism.
@@ -227,8 +227,7 @@ void TestDfuUtil::faults_data()
     QTest::addRow("device not back yet") << Condition::NotBackYet << uploadFwInfo() << noDevice << 2048;
     QTest::addRow("no permission")
         << Condition::NoAccess << uploadOtp()
-        << QStringLiteral("dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)")
-        << 512;
+        << QStringLiteral("dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)") << 512;
     QTest::addRow("two devices") << Condition::SecondDevice << uploadOtp()
                                  << QStringLiteral("dfu-util: More than one DFU capable USB device found! Try "
                                                    "`--list' and specify the serial number or disconnect all but "
@@ -241,9 +240,9 @@ void TestDfuUtil::faults_data()
         << Condition::LeavesDuringUpload << uploadFw(256 * 1024)
         << QStringLiteral("dfu-util: dfuse_upload: libusb_control_transfer returned -4 (LIBUSB_ERROR_NO_DEVICE)")
         << 256 * 1024;
-    QTest::addRow("leaves the bus during download") << Condition::LeavesDuringDownload << downloadFw()
-                                                    << QStringLiteral("dfu-util: Error during download get_status")
-                                                    << 0;
+    QTest::addRow("leaves the bus during download")
+        << Condition::LeavesDuringDownload << downloadFw()
+        << QStringLiteral("dfu-util: Error during download get_status") << 0;
 }
 
 void TestDfuUtil::faults()
@@ -299,9 +298,9 @@ void TestDfuUtil::refusedRequests_data()
     QTest::addRow("image beyond the OTP area")
         << QStringList{"-d", "0483", "-a", "2", "-s", "0x1FFF7800:force", "-D", "firmware.bin"}
         << QStringList{"write of 2048 bytes at 0x1FFF7800 outside writable OTP Memory"};
-    QTest::addRow("read unprotect")
-        << QStringList{"-d", "0483", "-a", "0", "-s", "0x08000000:force:unprotect", "-D", "firmware.bin"}
-        << QStringList{"read unprotect is not emulated"};
+    QTest::addRow("read unprotect") << QStringList{"-d", "0483",        "-a", "0", "-s", "0x08000000:force:unprotect",
+                                                   "-D", "firmware.bin"}
+                                    << QStringList{"read unprotect is not emulated"};
     QTest::addRow("reset after the upload")
         << QStringList{"-d", "0483", "-a", "2", "-s", "0x1FFF7800:512", "-R", "-U", "uploaded.bin"}
         << QStringList{"host-to-device DETACH, which a bootloader in DFU mode does not take",

@@ -100,7 +100,7 @@ OTP_Info TestSimulatorScript::readOtp(int *exitCode)
 
 void TestSimulatorScript::preparedDevices_data()
 {
-    QTest::addColumn<QString>("config");   // empty: a state folder never set up
+    QTest::addColumn<QString>("config"); // empty: a state folder never set up
     QTest::addColumn<int>("listStatus");
     QTest::addColumn<int>("serialCount");
     QTest::addColumn<bool>("otpRead");
@@ -113,22 +113,17 @@ void TestSimulatorScript::preparedDevices_data()
 
     QTest::addRow("fresh state") << "" << 0 << 1 << true << 140 << false << true << 140 << "D2" << false;
     QTest::addRow("none") << "none" << 1 << 0 << false << 0 << false << false << 0 << "" << false;
-    QTest::addRow("old_firmware") << "old_firmware" << 0 << 1 << true << 140 << false << true << 140 << "D2"
-                                  << false;
-    QTest::addRow("current_firmware") << "current_firmware" << 0 << 1 << true << 140 << false << true << 140
-                                      << "D3" << true;
+    QTest::addRow("old_firmware") << "old_firmware" << 0 << 1 << true << 140 << false << true << 140 << "D2" << false;
+    QTest::addRow("current_firmware") << "current_firmware" << 0 << 1 << true << 140 << false << true << 140 << "D3"
+                                      << true;
     QTest::addRow("blank_otp") << "blank_otp" << 0 << 1 << true << 0 << true << true << 140 << "D2" << false;
-    QTest::addRow("other_product") << "other_product" << 0 << 1 << true << 30 << false << true << 30 << "F4"
-                                   << false;
-    QTest::addRow("unknown_type") << "unknown_type" << 0 << 1 << true << 0 << false << true << 254 << "X1"
-                                  << false;
-    QTest::addRow("type_mismatch") << "type_mismatch" << 0 << 1 << true << 140 << false << true << 43 << "B5"
-                                   << false;
-    QTest::addRow("erased_flash") << "erased_flash" << 0 << 1 << true << 140 << false << false << 0 << ""
-                                  << false;
+    QTest::addRow("other_product") << "other_product" << 0 << 1 << true << 30 << false << true << 30 << "F4" << false;
+    QTest::addRow("unknown_type") << "unknown_type" << 0 << 1 << true << 0 << false << true << 254 << "X1" << false;
+    QTest::addRow("type_mismatch") << "type_mismatch" << 0 << 1 << true << 140 << false << true << 43 << "B5" << false;
+    QTest::addRow("erased_flash") << "erased_flash" << 0 << 1 << true << 140 << false << false << 0 << "" << false;
     QTest::addRow("two_devices") << "two_devices" << 1 << 2 << false << 0 << false << false << 0 << "" << false;
-    QTest::addRow("incomplete_device") << "incomplete_device" << 1 << 1 << true << 140 << false << true << 140
-                                       << "D2" << false;
+    QTest::addRow("incomplete_device") << "incomplete_device" << 1 << 1 << true << 140 << false << true << 140 << "D2"
+                                       << false;
     QTest::addRow("no_access") << "no_access" << 1 << 0 << false << 0 << false << false << 0 << "" << false;
     QTest::addRow("otp_read_fails") << "otp_read_fails" << 0 << 1 << false << 0 << false << true << 140 << "D2"
                                     << false;
@@ -257,7 +252,7 @@ void TestSimulatorScript::uploadsWriteTheRequestedLength_data()
 {
     QTest::addColumn<QString>("config");
     QTest::addColumn<int>("length");
-    QTest::addColumn<int>("erasedFrom");   // every byte from there on reads 0xFF
+    QTest::addColumn<int>("erasedFrom"); // every byte from there on reads 0xFF
 
     QTest::addRow("erased flash") << "erased_flash" << 4096 << 0;
     QTest::addRow("past the end of the stored firmware") << "old_firmware" << 70000 << 65536;

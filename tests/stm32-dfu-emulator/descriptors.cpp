@@ -16,8 +16,14 @@ const char *const alternateNames[alternateSettingCount] = {
 };
 const int firstAlternateNameIndex = 4;
 
-uint8_t low(unsigned value) { return uint8_t(value & 0xFF); }
-uint8_t high(unsigned value) { return uint8_t((value >> 8) & 0xFF); }
+uint8_t low(unsigned value)
+{
+    return uint8_t(value & 0xFF);
+}
+uint8_t high(unsigned value)
+{
+    return uint8_t((value >> 8) & 0xFF);
+}
 uint16_t word(const std::vector<uint8_t> &bytes, size_t offset)
 {
     return uint16_t(bytes[offset] | (bytes[offset + 1] << 8));
@@ -62,20 +68,36 @@ void appendExtra(const unsigned char *&extra, int &length, const uint8_t *bytes,
 
 std::vector<uint8_t> deviceDescriptor()
 {
-    return {18, LIBUSB_DT_DEVICE, low(0x0100), high(0x0100), 0, 0, 0, 64,
-            low(vendorId), high(vendorId), low(productId), high(productId),
-            low(0x2200), high(0x2200), 1, 2, 3, 1};
+    return {18,
+            LIBUSB_DT_DEVICE,
+            low(0x0100),
+            high(0x0100),
+            0,
+            0,
+            0,
+            64,
+            low(vendorId),
+            high(vendorId),
+            low(productId),
+            high(productId),
+            low(0x2200),
+            high(0x2200),
+            1,
+            2,
+            3,
+            1};
 }
 
 std::vector<uint8_t> configDescriptor()
 {
     // Detach time-out 255 ms, transfer size 2048, DFU version 1.1a; can download and
     // upload, will detach, not manifestation tolerant.
-    const std::vector<uint8_t> functional = {9, 0x21, 0x0B, 0xFF, 0x00, low(transferSize), high(transferSize), 0x1A, 0x01};
+    const std::vector<uint8_t> functional = {9,    0x21, 0x0B, 0xFF, 0x00, low(transferSize), high(transferSize),
+                                             0x1A, 0x01};
     std::vector<uint8_t> bytes = {9, LIBUSB_DT_CONFIG, 0, 0, 1, 1, 0, 0xC0, 50};
     for (int alt = 0; alt < alternateSettingCount; ++alt) {
-        const std::vector<uint8_t> interface = {9, LIBUSB_DT_INTERFACE, 0, uint8_t(alt), 0, 0xFE, 1, 2,
-                                                uint8_t(firstAlternateNameIndex + alt)};
+        const std::vector<uint8_t> interface = {
+            9, LIBUSB_DT_INTERFACE, 0, uint8_t(alt), 0, 0xFE, 1, 2, uint8_t(firstAlternateNameIndex + alt)};
         bytes.insert(bytes.end(), interface.begin(), interface.end());
     }
     bytes.insert(bytes.end(), functional.begin(), functional.end());

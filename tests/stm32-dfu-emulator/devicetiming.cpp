@@ -27,8 +27,7 @@ const long packetsPerFrame = 19;
 DeviceTiming::DeviceTiming(const StateDirectory &state)
     : realistic(state.exists(statefiles::realisticTiming))
     , fixedEraseMs(state.readNumber(statefiles::eraseMs, -1))
-{
-}
+{}
 
 long DeviceTiming::sectorEraseMs(uint32_t sectorSize) const
 {

@@ -17,20 +17,34 @@ namespace {
 enum Request : uint8_t { Detach = 0, Dnload = 1, Upload = 2, GetStatus = 3, ClrStatus = 4, GetState = 5, Abort = 6 };
 
 enum State : uint8_t {
-    AppIdle = 0, AppDetach = 1, DfuIdle = 2, DnloadSync = 3, DnBusy = 4, DnloadIdle = 5,
-    ManifestSync = 6, Manifest = 7, ManifestWaitReset = 8, UploadIdle = 9, DfuError = 10,
+    AppIdle = 0,
+    AppDetach = 1,
+    DfuIdle = 2,
+    DnloadSync = 3,
+    DnBusy = 4,
+    DnloadIdle = 5,
+    ManifestSync = 6,
+    Manifest = 7,
+    ManifestWaitReset = 8,
+    UploadIdle = 9,
+    DfuError = 10,
 };
 
 enum Status : uint8_t {
-    Ok = 0x00, ErrTarget = 0x01, ErrWrite = 0x03, ErrCheckErased = 0x05, ErrAddress = 0x08,
+    Ok = 0x00,
+    ErrTarget = 0x01,
+    ErrWrite = 0x03,
+    ErrCheckErased = 0x05,
+    ErrAddress = 0x08,
     ErrStalledPacket = 0x0F,
 };
 
 enum Command : uint8_t { GetCommands = 0x00, SetAddress = 0x21, Erase = 0x41, ReadUnprotect = 0x92 };
 
 const char *const stateNames[] = {
-    "appIDLE", "appDETACH", "dfuIDLE", "dfuDNLOAD-SYNC", "dfuDNBUSY", "dfuDNLOAD-IDLE",
-    "dfuMANIFEST-SYNC", "dfuMANIFEST", "dfuMANIFEST-WAIT-RESET", "dfuUPLOAD-IDLE", "dfuERROR",
+    "appIDLE",        "appDETACH",        "dfuIDLE",     "dfuDNLOAD-SYNC",         "dfuDNBUSY",
+    "dfuDNLOAD-IDLE", "dfuMANIFEST-SYNC", "dfuMANIFEST", "dfuMANIFEST-WAIT-RESET", "dfuUPLOAD-IDLE",
+    "dfuERROR",
 };
 const char *const requestNames[] = {"DETACH", "DNLOAD", "UPLOAD", "GETSTATUS", "CLRSTATUS", "GETSTATE", "ABORT"};
 
@@ -65,8 +79,8 @@ int DfuseBootloader::selectAlternate(int alternateSetting)
     return LIBUSB_SUCCESS;
 }
 
-int DfuseBootloader::request(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                             unsigned char *data, uint16_t length)
+int DfuseBootloader::request(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned char *data,
+                             uint16_t length)
 {
     const bool in = requestType & LIBUSB_ENDPOINT_IN;
     const std::string name = request <= Abort ? requestNames[request] : "class request " + std::to_string(request);

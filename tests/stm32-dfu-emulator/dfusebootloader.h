@@ -21,8 +21,8 @@ public:
 
     int selectAlternate(int alternateSetting);
     // A class request to the DFU interface: the number of bytes moved or a libusb error.
-    int request(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index,
-                unsigned char *data, uint16_t length);
+    int request(uint8_t requestType, uint8_t request, uint16_t value, uint16_t index, unsigned char *data,
+                uint16_t length);
 
 private:
     int download(uint16_t block, const unsigned char *data, uint16_t length);

@@ -38,8 +38,7 @@ quint32 fnv1a(const QByteArray &bytes)
 
 EmulatorState::EmulatorState(const QString &directory)
     : root(directory)
-{
-}
+{}
 
 bool EmulatorState::prepare(const EmulatedDevice &device) const
 {
@@ -131,7 +130,7 @@ QByteArray EmulatorState::otpImage(int productType)
     uchar *bytes = reinterpret_cast<uchar *>(image.data());
     qToLittleEndian(otpRecordMarker, bytes);
     qToLittleEndian(0xFFFFFF00u | quint32(productType & 0xFF), bytes + 4);
-    image[otpDataSize] = 0;   // lock byte of block 0: programmed once at the factory
+    image[otpDataSize] = 0; // lock byte of block 0: programmed once at the factory
     return image;
 }
 

@@ -9,8 +9,8 @@
 struct EmulatedDevice
 {
     QString serial = QStringLiteral("377936813435");
-    int otpProductType = 140;   // -1: a blank OTP area
-    QByteArray firmware;        // installed from 0x08000000; empty: erased flash
+    int otpProductType = 140; // -1: a blank OTP area
+    QByteArray firmware;      // installed from 0x08000000; empty: erased flash
     bool plugged = true;
 };
 
@@ -20,15 +20,15 @@ class EmulatorState
 {
 public:
     enum Switch {
-        OtpStalls,                   // every read of the OTP area stalls
-        UnplugAfterDownloadBlocks,   // value: data blocks written before the cable goes
-        UnplugAfterUploadBlocks,     // value: data blocks read before the cable goes
-        EraseMs,                     // value: milliseconds one sector erase takes
-        RealisticTiming,             // erase, programming and transfers take as long as on a product
-        ReplugDelayMs,               // value: milliseconds from leaving DFU mode to coming back
-        SecondDevice,                // value: serial of a second bootloader on the bus
-        NoAccess,                    // value: the libusb error opening fails with (empty: the platform's)
-        StopsAnswering,              // every control transfer waits until the switch is cleared
+        OtpStalls,                 // every read of the OTP area stalls
+        UnplugAfterDownloadBlocks, // value: data blocks written before the cable goes
+        UnplugAfterUploadBlocks,   // value: data blocks read before the cable goes
+        EraseMs,                   // value: milliseconds one sector erase takes
+        RealisticTiming,           // erase, programming and transfers take as long as on a product
+        ReplugDelayMs,             // value: milliseconds from leaving DFU mode to coming back
+        SecondDevice,              // value: serial of a second bootloader on the bus
+        NoAccess,                  // value: the libusb error opening fails with (empty: the platform's)
+        StopsAnswering,            // every control transfer waits until the switch is cleared
     };
 
     explicit EmulatorState(const QString &directory);

@@ -41,8 +41,7 @@ void replaceFile(const std::string &from, const std::string &to)
 
 StateDirectory::StateDirectory(std::string root)
     : root(std::move(root))
-{
-}
+{}
 
 StateDirectory StateDirectory::fromEnvironment()
 {

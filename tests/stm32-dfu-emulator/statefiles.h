@@ -34,7 +34,7 @@ constexpr const char *stopsAnswering = "stops-answering";
 
 constexpr int flashSize = 1024 * 1024;
 constexpr int flashSectorCount = 12;
-constexpr int otpSize = 512 + 16;   // 16 blocks of 32 bytes, then one lock byte per block
+constexpr int otpSize = 512 + 16; // 16 blocks of 32 bytes, then one lock byte per block
 constexpr int defaultReplugDelayMs = 2000;
 
 } // namespace statefiles

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QStringList valueOptions = {
-        QStringLiteral("serial"), QStringLiteral("otp-type"), QStringLiteral("firmware-revision"),
+        QStringLiteral("serial"),        QStringLiteral("otp-type"),      QStringLiteral("firmware-revision"),
         QStringLiteral("firmware-type"), QStringLiteral("firmware-size"), QStringLiteral("firmware-file"),
         QStringLiteral("after-ms"),
     };

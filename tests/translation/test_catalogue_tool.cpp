@@ -55,8 +55,8 @@ void TestCatalogueTool::placeholderCheck_data()
                                          << QByteArray("<translation>Verbunden.</translation>") << 1;
     QTest::addRow("placeholder added") << QByteArray("Connected.")
                                        << QByteArray("<translation>Verbunden mit %1.</translation>") << 1;
-    QTest::addRow("placeholder renumbered") << QByteArray("Connected to %1.")
-                                            << QByteArray("<translation>Verbunden mit %2.</translation>") << 1;
+    QTest::addRow("placeholder renumbered")
+        << QByteArray("Connected to %1.") << QByteArray("<translation>Verbunden mit %2.</translation>") << 1;
     QTest::addRow("not yet translated") << QByteArray("Connected to %1.")
                                         << QByteArray("<translation type=\"unfinished\"></translation>") << 0;
 }
@@ -83,7 +83,8 @@ void TestCatalogueTool::pseudoLanguage()
     QTemporaryDir temp;
     QFile input(temp.filePath(QStringLiteral("upgrade_de.ts")));
     QVERIFY(input.open(QIODevice::WriteOnly));
-    input.write(catalogue("File &apos;%1&apos;&lt;br/&gt;cannot be opened &amp; read.", "<translation>x</translation>"));
+    input.write(
+        catalogue("File &apos;%1&apos;&lt;br/&gt;cannot be opened &amp; read.", "<translation>x</translation>"));
     input.close();
     const QString output = temp.filePath(QStringLiteral("upgrade_pseudo.ts"));
 
@@ -98,7 +99,8 @@ void TestCatalogueTool::pseudoLanguage()
             translation = xml.readElementText();
     }
     // Marked, accented and longer; the tag, the entity-escaped ampersand and the placeholder stay.
-    QVERIFY2(translation.startsWith(QLatin1Char('[')) && translation.endsWith(QLatin1Char(']')), qPrintable(translation));
+    QVERIFY2(translation.startsWith(QLatin1Char('[')) && translation.endsWith(QLatin1Char(']')),
+             qPrintable(translation));
     QVERIFY2(translation.contains(QStringLiteral("'%1'<br/>çàññöt")), qPrintable(translation));
     QVERIFY2(translation.contains(QStringLiteral(" & ")), qPrintable(translation));
     QVERIFY(translation.size() > QStringLiteral("File '%1'<br/>cannot be opened & read.").size() * 13 / 10);

@@ -120,8 +120,8 @@ bool hasWordsOfItsOwn(QString text)
 {
     ProductInfo carried;
     carried.type = 140;
-    for (const QString &name : {productDisplayName(carried), QStringLiteral("dfu-util"), QStringLiteral("OK"),
-                                QStringLiteral("USB")})
+    for (const QString &name :
+         {productDisplayName(carried), QStringLiteral("dfu-util"), QStringLiteral("OK"), QStringLiteral("USB")})
         text.remove(name);
     text.remove(QRegularExpression(QStringLiteral("\\b[A-Z]\\d\\b")));
     return text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}")));
@@ -276,7 +276,8 @@ class Language
 public:
     explicit Language(const QString &code)
     {
-        if (code != originalLanguage && translator.load(QStringLiteral("upgrade_") + code, QStringLiteral(":/translations")))
+        if (code != originalLanguage
+            && translator.load(QStringLiteral("upgrade_") + code, QStringLiteral(":/translations")))
             QCoreApplication::installTranslator(&translator);
     }
     ~Language() { QCoreApplication::removeTranslator(&translator); }
@@ -335,7 +336,8 @@ void TestTranslation::cataloguesAreComplete()
         if (translation.isEmpty())
             faults << QStringLiteral("missing: %1 \"%2\"").arg(message.context, message.source);
         else if (placeholders(translation) != placeholders(message.source))
-            faults << QStringLiteral("placeholders: %1 \"%2\" -> \"%3\"").arg(message.context, message.source, translation);
+            faults << QStringLiteral("placeholders: %1 \"%2\" -> \"%3\"")
+                          .arg(message.context, message.source, translation);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
@@ -372,15 +374,15 @@ void TestTranslation::layoutPhrases_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("phrases");
     QTest::addRow("plain") << "1. Turn off the device." << QStringList{"1. Turn off the device."};
-    QTest::addRow("plain with a line break") << "Follow the steps below\nto upgrade."
-                                             << QStringList{"Follow the steps below\nto upgrade."};
-    QTest::addRow("markup and white space around") << "<span style=\"font-size:9pt\">\r\nConnected to %1.</span>"
-                                                   << QStringList{"Connected to %1."};
+    QTest::addRow("plain with a line break")
+        << "Follow the steps below\nto upgrade." << QStringList{"Follow the steps below\nto upgrade."};
+    QTest::addRow("markup and white space around")
+        << "<span style=\"font-size:9pt\">\r\nConnected to %1.</span>" << QStringList{"Connected to %1."};
     QTest::addRow("two lines, placeholder alone")
         << "<span a=\"1\">\r\n<span b=\"2\">Firmware upgrade</span>\n<br>\r\n<span>%1</span>\r\n</span>"
         << QStringList{"Firmware upgrade"};
-    QTest::addRow("sentences on both sides of a break") << "<span>\r\nFirst one.\n<br>\r\nSecond one.</span>"
-                                                        << QStringList{"First one.", "Second one."};
+    QTest::addRow("sentences on both sides of a break")
+        << "<span>\r\nFirst one.\n<br>\r\nSecond one.</span>" << QStringList{"First one.", "Second one."};
     QTest::addRow("empty") << "" << QStringList{};
 }
 
@@ -475,9 +477,10 @@ void TestTranslation::statusNameFollowsTheLanguage()
 {
     Language german(QStringLiteral("de"));
     SceneRun run(QStringLiteral("not answering"));
-    QCOMPARE(run.window->statusLabel()->accessibleName(),
-             QStringLiteral("Das Gerät im Aktualisierungsmodus hat nicht geantwortet. Trennen Sie es und schließen Sie es "
-                            "erneut an."));
+    QCOMPARE(
+        run.window->statusLabel()->accessibleName(),
+        QStringLiteral("Das Gerät im Aktualisierungsmodus hat nicht geantwortet. Trennen Sie es und schließen Sie es "
+                       "erneut an."));
 }
 
 void TestTranslation::everyTextHasRoom_data()
@@ -532,7 +535,8 @@ void TestTranslation::everyTextHasRoom()
 
     if (scene == QLatin1String("B2") || scene == QLatin1String("not answering")) {
         QDir().mkpath(QStringLiteral(TRANSLATION_SCREENSHOT_DIR));
-        const QString name = QStringLiteral("%1-%2dpi-%3.png").arg(language, dpiName(), QString(scene).replace(' ', '-'));
+        const QString name =
+            QStringLiteral("%1-%2dpi-%3.png").arg(language, dpiName(), QString(scene).replace(' ', '-'));
         QVERIFY(run.window->grab().save(QStringLiteral(TRANSLATION_SCREENSHOT_DIR "/") + name));
     }
 }

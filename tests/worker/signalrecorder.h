@@ -40,19 +40,16 @@ public:
         };
         for (const auto &s : signals_) {
             const QString name = QString::fromLatin1(s.name);
-            QObject::connect(worker, s.signal, worker, [this, name] { append(name, QString()); },
-                             Qt::DirectConnection);
+            QObject::connect(
+                worker, s.signal, worker, [this, name] { append(name, QString()); }, Qt::DirectConnection);
         }
-        QObject::connect(worker, &SM_A::sig_DeviceError, worker,
-                         [this](const QString &message) {
-                             append(QStringLiteral("DeviceError"), message);
-                         },
-                         Qt::DirectConnection);
-        QObject::connect(worker, &SM_A::sig_DeviceUnusable, worker,
-                         [this](DeviceProblem problem, const QString &detail) {
-                             append(deviceProblemName(problem), detail);
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            worker, &SM_A::sig_DeviceError, worker,
+            [this](const QString &message) { append(QStringLiteral("DeviceError"), message); }, Qt::DirectConnection);
+        QObject::connect(
+            worker, &SM_A::sig_DeviceUnusable, worker,
+            [this](DeviceProblem problem, const QString &detail) { append(deviceProblemName(problem), detail); },
+            Qt::DirectConnection);
     }
 
     QStringList names() const

@@ -46,22 +46,21 @@ void ProgressRelayTest::relay_data()
     QTest::addColumn<QStringList>("passed");
     QTest::addColumn<QStringList>("log");
 
-    const QList<DfuProgress> write{step(DfuProgress::Erase, 0, 0),         step(DfuProgress::Erase, 50, 131072),
-                                   step(DfuProgress::Erase, 100, 262144),  step(DfuProgress::Download, 0, 0),
-                                   step(DfuProgress::Download, 4, 12288),  step(DfuProgress::Download, 4, 14336),
+    const QList<DfuProgress> write{step(DfuProgress::Erase, 0, 0),          step(DfuProgress::Erase, 50, 131072),
+                                   step(DfuProgress::Erase, 100, 262144),   step(DfuProgress::Download, 0, 0),
+                                   step(DfuProgress::Download, 4, 12288),   step(DfuProgress::Download, 4, 14336),
                                    step(DfuProgress::Download, 100, 262144)};
-    const QStringList writeLog{"Erase started",
-                               "Erase ended after _ ms with 262144 bytes at 100 %",
-                               "Download started",
+    const QStringList writeLog{"Erase started", "Erase ended after _ ms with 262144 bytes at 100 %", "Download started",
                                "Download ended after _ ms with 262144 bytes at 100 %"};
     QTest::addRow("every change passes") << write << true << 0
                                          << QStringList{"0 0", "0 50", "0 100", "1 0", "1 4", "1 100"} << writeLog;
     QTest::addRow("thinned: a phase's first step and its end pass")
         << write << true << 3600000 << QStringList{"0 0", "0 100", "1 0", "1 100"} << writeLog;
-    QTest::addRow("read-back cut short")
-        << QList<DfuProgress>{step(DfuProgress::Upload, 0, 0), step(DfuProgress::Upload, 37, 98304)} << true << 0
-        << QStringList{"2 0", "2 37"}
-        << QStringList{"Upload started", "Upload ended after _ ms with 98304 bytes at 37 %"};
+    QTest::addRow("read-back cut short") << QList<DfuProgress>{step(DfuProgress::Upload, 0, 0),
+                                                               step(DfuProgress::Upload, 37, 98304)}
+                                         << true << 0 << QStringList{"2 0", "2 37"}
+                                         << QStringList{"Upload started",
+                                                        "Upload ended after _ ms with 98304 bytes at 37 %"};
     QTest::addRow("a phase ends when the next one starts")
         << QList<DfuProgress>{step(DfuProgress::Erase, 60, 16384), step(DfuProgress::Download, 0, 0)} << false << 0
         << QStringList{"0 60", "1 0"}

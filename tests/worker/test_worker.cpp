@@ -27,8 +27,7 @@ namespace {
 // Generous bound for a few simulator runs on a busy machine; reached only on failure.
 constexpr int patienceMs = 30000;
 
-const QString cycleStart[] = {QStringLiteral("A0_entered"), QStringLiteral("A1_entered"),
-                              QStringLiteral("NoDevConn")};
+const QString cycleStart[] = {QStringLiteral("A0_entered"), QStringLiteral("A1_entered"), QStringLiteral("NoDevConn")};
 
 QString debugQuoted(QString text)
 {
@@ -68,16 +67,23 @@ QString otpReadOutput()
 class CommandWrapper
 {
 public:
-    explicit CommandWrapper(DfuCommand command = List) : command(command), saved(dfuCommandTable[command])
+    explicit CommandWrapper(DfuCommand command = List)
+        : command(command)
+        , saved(dfuCommandTable[command])
     {
         const QString wrapper = dir.filePath(QStringLiteral("list.sh"));
         QFile script(wrapper);
         if (script.open(QIODevice::WriteOnly)) {
-            script.write("#!/bin/sh\necho >>\"" + countFile().toLocal8Bit() + "\"\n"
-                         "if [ -e \"" + hangFile().toLocal8Bit() + "\" ]; then rm \"" + hangFile().toLocal8Bit()
+            script.write("#!/bin/sh\necho >>\"" + countFile().toLocal8Bit()
+                         + "\"\n"
+                           "if [ -e \""
+                         + hangFile().toLocal8Bit() + "\" ]; then rm \"" + hangFile().toLocal8Bit()
                          + "\"; exec sleep infinity; fi\n"
-                         "while [ -e \"" + holdFile().toLocal8Bit() + "\" ]; do sleep 0.01; done\n"
-                         "exec \"" + saved.program.toLocal8Bit() + "\" \"$@\"\n");
+                           "while [ -e \""
+                         + holdFile().toLocal8Bit()
+                         + "\" ]; do sleep 0.01; done\n"
+                           "exec \""
+                         + saved.program.toLocal8Bit() + "\" \"$@\"\n");
             script.close();
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }
@@ -116,10 +122,9 @@ struct Worker
 {
     explicit Worker(int scanPauseMs = 20, int pollPauseMs = 20, int firstWaitMs = defaultFirstWaitMs)
         : sm(new SM_A(workFilePath(FirmwareDfu), workFilePath(FirmwareBin), workFilePath(UploadedFw), scanPauseMs,
-                      pollPauseMs, firstWaitMs)),
-          recorder(sm.get())
-    {
-    }
+                      pollPauseMs, firstWaitMs))
+        , recorder(sm.get())
+    {}
 
     // A worker that ignores the stop request fails the test instead of hanging it.
     ~Worker()
@@ -235,18 +240,20 @@ void TestWorker::readDeviceInfo_data()
     QTest::addRow("old firmware") << "old_firmware" << true << 140 << false << true << "D2" << none << "valid" << rexa;
     QTest::addRow("carried firmware") << "current_firmware" << true << 140 << false << true << "D3" << none << "valid"
                                       << rexa;
-    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none
-                                   << "valid" << "ProductInfo: TORV (30)";
+    QTest::addRow("other product") << "other_product" << true << 30 << false << true << "F4" << none << "valid"
+                                   << "ProductInfo: TORV (30)";
     QTest::addRow("unlisted OTP type")
         << "unknown_type" << true << 0 << false << false << ""
         << QStringList{"Unknown device type according to OTP info,  \"ProductInfo: unknown (254) [07 ff ff ff]\""}
-        << "invalid" << "ProductInfo: invalid (0)";
-    QTest::addRow("firmware of another type") << "type_mismatch" << true << 140 << false << false << "" << none
-                                              << "valid" << rexa;
+        << "invalid"
+        << "ProductInfo: invalid (0)";
+    QTest::addRow("firmware of another type")
+        << "type_mismatch" << true << 140 << false << false << "" << none << "valid" << rexa;
     QTest::addRow("erased flash") << "erased_flash" << true << 140 << false << false << "" << none << "valid" << rexa;
-    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none
-                               << "invalid" << "ProductInfo: invalid (0)";
-    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none << "" << "";
+    QTest::addRow("blank OTP") << "blank_otp" << true << 0 << true << false << "" << none << "invalid"
+                               << "ProductInfo: invalid (0)";
+    QTest::addRow("OTP read fails") << "otp_read_fails" << false << 0 << false << false << "" << none << ""
+                                    << "";
 }
 
 // The worker's own lines are spelled out here; the firmware block's text is the decoder's.
@@ -286,14 +293,12 @@ void TestWorker::readDeviceInfo()
     QStringList expected = decoderLines;
     if (blank)
         expected << otpOutput + QStringLiteral(" OTP is blank.\n");
-    expected << QStringLiteral("\"OTP info:\\nMarker %1\\nProduct: %2\\n\"")
-                    .arg(otpMarker, otpProduct);
+    expected << QStringLiteral("\"OTP info:\\nMarker %1\\nProduct: %2\\n\"").arg(otpMarker, otpProduct);
     if (fwValid) {
         QCOMPARE(res.output, otpOutput);
-        expected << QStringLiteral("DeviceInfo:\n\tDevice type:\t%1\n\tFW_revision:\t%2\n")
-                        .arg(deviceType)
-                        .arg(revision)
-                 << fwInfoText(deviceFw);
+        expected
+            << QStringLiteral("DeviceInfo:\n\tDevice type:\t%1\n\tFW_revision:\t%2\n").arg(deviceType).arg(revision)
+            << fwInfoText(deviceFw);
     } else {
         const QString mismatch = otpOutput + "FW assumed invalid because of product type mismatch.\nOTP contains"
                                  + otpProduct + "\nwhereas FW contains\n" + fwInfoText(deviceFw);
@@ -326,8 +331,8 @@ void TestWorker::noDeviceToRead()
     QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
 
     const QStringList names = w.recorder.names();
-    QVERIFY2(isRepetitionOf(names, {cycleStart[0], cycleStart[1], cycleStart[2],
-                                    QStringLiteral("A2_entered"), QStringLiteral("scanning")}),
+    QVERIFY2(isRepetitionOf(names, {cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
+                                    QStringLiteral("scanning")}),
              qPrintable(names.join(QLatin1Char(' '))));
     QVERIFY(names.last() == cycleStart[1] || names.last() == cycleStart[2]);
     QCOMPARE(workerDebugLines(log), QStringList{QStringLiteral("\"SM_A: /sig_NoDevConn\"")});
@@ -335,7 +340,7 @@ void TestWorker::noDeviceToRead()
 
 void TestWorker::unusableDevicesAreReportedOnce_data()
 {
-    QTest::addColumn<QString>("before");   // a device in use first, or none
+    QTest::addColumn<QString>("before"); // a device in use first, or none
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("carried");
@@ -345,21 +350,31 @@ void TestWorker::unusableDevicesAreReportedOnce_data()
         QStringLiteral("dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)");
     const QString noAccessLine = QStringLiteral("DFU device found but not accessible: ") + debugQuoted(noAccess);
     const QString twoLine = QStringLiteral("More than one DFU device connected: 2");
-    QTest::addRow("no access") << "" << "no_access" << "DeviceNotAccessible" << noAccess << noAccessLine;
-    QTest::addRow("two devices") << "" << "two_devices" << "ManyDevices" << "2" << twoLine;
-    QTest::addRow("second device beside the one in use")
-        << "old_firmware" << "two_devices" << "ManyDevices" << "2" << twoLine;
-    QTest::addRow("access lost while in use") << "old_firmware" << "no_access" << "DeviceNotAccessible" << noAccess
-                                              << noAccessLine;
-    const QString textSerial = QStringLiteral(
-        "Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=3, "
-        "name=\"@Device Feature/0xFFFF0000/01*004 e\", serial=\"STM32FxSTM32\"");
+    QTest::addRow("no access") << ""
+                               << "no_access"
+                               << "DeviceNotAccessible" << noAccess << noAccessLine;
+    QTest::addRow("two devices") << ""
+                                 << "two_devices"
+                                 << "ManyDevices"
+                                 << "2" << twoLine;
+    QTest::addRow("second device beside the one in use") << "old_firmware"
+                                                         << "two_devices"
+                                                         << "ManyDevices"
+                                                         << "2" << twoLine;
+    QTest::addRow("access lost while in use") << "old_firmware"
+                                              << "no_access"
+                                              << "DeviceNotAccessible" << noAccess << noAccessLine;
+    const QString textSerial =
+        QStringLiteral("Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=3, "
+                       "name=\"@Device Feature/0xFFFF0000/01*004 e\", serial=\"STM32FxSTM32\"");
     const QString textSerialLine =
         QStringLiteral("DFU device found but its serial number is not usable: ") + debugQuoted(textSerial);
-    QTest::addRow("serial that is not hexadecimal")
-        << "" << "text_serial" << "DeviceUnidentified" << textSerial << textSerialLine;
-    QTest::addRow("serial no longer usable while in use")
-        << "old_firmware" << "text_serial" << "DeviceUnidentified" << textSerial << textSerialLine;
+    QTest::addRow("serial that is not hexadecimal") << ""
+                                                    << "text_serial"
+                                                    << "DeviceUnidentified" << textSerial << textSerialLine;
+    QTest::addRow("serial no longer usable while in use") << "old_firmware"
+                                                          << "text_serial"
+                                                          << "DeviceUnidentified" << textSerial << textSerialLine;
 }
 
 // Such devices are reported once, after the cycle's no-device report, then only listed
@@ -401,7 +416,8 @@ void TestWorker::unusableDevicesAreReportedOnce()
 
     QVERIFY(simulator.prepare(QStringLiteral("current_firmware")));
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), readings + 1, patienceMs);
-    QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, 3), QStringList(std::begin(cycleStart), std::end(cycleStart)));
+    QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, 3),
+             QStringList(std::begin(cycleStart), std::end(cycleStart)));
     QCOMPARE(w.recorder.count(outcome), 1);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
     QCOMPARE(log.texts(QtInfoMsg).filter(line), QStringList{line});
@@ -417,11 +433,13 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce_data()
 
     // The wait's own cadence is short; a pause at the other one, far beyond the test's
     // patience, fails the test if the wait or the new cycle still used it.
-    QTest::addRow("access granted") << "no_access" << "DeviceNotAccessible" << QStringList() << 20 << 10 * patienceMs;
-    QTest::addRow("second device unplugged") << "two_devices" << "ManyDevices" << QStringList() << 20
-                                             << 10 * patienceMs;
-    QTest::addRow("unreadable device replaced") << "otp_read_fails" << "A7_entered"
-                                                << QStringList{QStringLiteral("scanning")} << 10 * patienceMs << 20;
+    QTest::addRow("access granted") << "no_access"
+                                    << "DeviceNotAccessible" << QStringList() << 20 << 10 * patienceMs;
+    QTest::addRow("second device unplugged") << "two_devices"
+                                             << "ManyDevices" << QStringList() << 20 << 10 * patienceMs;
+    QTest::addRow("unreadable device replaced")
+        << "otp_read_fails"
+        << "A7_entered" << QStringList{QStringLiteral("scanning")} << 10 * patienceMs << 20;
 }
 
 // The unusable-device wait lists at the scan cadence, the wait for an unreadable device to
@@ -441,8 +459,9 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
     CommandWrapper listings;
     Worker w(scanPauseMs, pollPauseMs);
     std::atomic<int> listingsAtRead{-1};
-    connect(w.sm.get(), &SM_A::sig_readingInfo, w.sm.get(), [&] { listingsAtRead = listings.count(); },
-            Qt::DirectConnection);
+    connect(
+        w.sm.get(), &SM_A::sig_readingInfo, w.sm.get(), [&] { listingsAtRead = listings.count(); },
+        Qt::DirectConnection);
     w.sm->start();
     QTRY_COMPARE_WITH_TIMEOUT(w.recorder.count(outcome), 1, patienceMs);
 
@@ -454,11 +473,11 @@ void TestWorker::deviceThatBecomesUsableIsReadAtOnce()
     listings.release();
 
     QTRY_VERIFY_WITH_TIMEOUT(w.count("A4_entered") >= 1, patienceMs);
-    const QStringList readAfterChange = waitStart
-                                        + QStringList({cycleStart[0], cycleStart[1], cycleStart[2],
-                                                       QStringLiteral("A2_entered"), QStringLiteral("scanning"),
-                                                       QStringLiteral("readingInfo"), cycleStart[2],
-                                                       QStringLiteral("DevConn"), QStringLiteral("A4_entered")});
+    const QStringList readAfterChange =
+        waitStart
+        + QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
+                       QStringLiteral("scanning"), QStringLiteral("readingInfo"), cycleStart[2],
+                       QStringLiteral("DevConn"), QStringLiteral("A4_entered")});
     QCOMPARE(w.after(outcome.toLatin1().constData()).mid(0, readAfterChange.size()), readAfterChange);
     QCOMPARE(listingsAtRead.load(), listingsOfChange);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D3"));
@@ -482,10 +501,15 @@ void TestWorker::connectedDeviceIsReadOnce()
     QTRY_VERIFY_WITH_TIMEOUT(w.sm->isFinished(), patienceMs);
 
     const QStringList names = w.recorder.names();
-    const QStringList reading = {cycleStart[0], cycleStart[1], cycleStart[2],
-                                 QStringLiteral("A2_entered"), QStringLiteral("scanning"),
-                                 QStringLiteral("readingInfo"), QStringLiteral("NoDevConn"),
-                                 QStringLiteral("DevConn"), QStringLiteral("A4_entered")};
+    const QStringList reading = {cycleStart[0],
+                                 cycleStart[1],
+                                 cycleStart[2],
+                                 QStringLiteral("A2_entered"),
+                                 QStringLiteral("scanning"),
+                                 QStringLiteral("readingInfo"),
+                                 QStringLiteral("NoDevConn"),
+                                 QStringLiteral("DevConn"),
+                                 QStringLiteral("A4_entered")};
     QCOMPARE(names.mid(0, reading.size()), reading);
     QStringList polling = names.mid(reading.size());
     const QStringList endedListing = {QStringLiteral("A2_entered"), QStringLiteral("scanning"), cycleStart[0],
@@ -494,16 +518,14 @@ void TestWorker::connectedDeviceIsReadOnce()
         polling = polling.mid(0, polling.size() - 2);
     else
         QCOMPARE(names.last(), QStringLiteral("A4_entered"));
-    QVERIFY2(isRepetitionOf(polling, {QStringLiteral("A2_entered"), QStringLiteral("scanning"),
-                                      QStringLiteral("A4_entered")}),
+    QVERIFY2(isRepetitionOf(polling,
+                            {QStringLiteral("A2_entered"), QStringLiteral("scanning"), QStringLiteral("A4_entered")}),
              qPrintable(polling.join(QLatin1Char(' '))));
     QVERIFY(w.count("A2_entered") <= listingsAtStop + 1);
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, QStringLiteral("D2"));
     QCOMPARE(workerDebugLines(log),
-             QStringList({QStringLiteral("\"SM_A: /sig_NoDevConn\""),
-                          QStringLiteral("\"SM_A: /sig_readingInfo\""),
-                          QStringLiteral("\"SM_A: /sig_NoDevConn\""),
-                          QStringLiteral("\"SM_A: /sig_DevConn\""),
+             QStringList({QStringLiteral("\"SM_A: /sig_NoDevConn\""), QStringLiteral("\"SM_A: /sig_readingInfo\""),
+                          QStringLiteral("\"SM_A: /sig_NoDevConn\""), QStringLiteral("\"SM_A: /sig_DevConn\""),
                           QStringLiteral("\"SM_A: /sig_scanning\"")}));
 }
 
@@ -568,9 +590,9 @@ void TestWorker::hangingListingIsEnded()
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 1, patienceMs);
     QVERIFY(listings.count() >= 2);
     QVERIFY(w.count("A0_entered") >= 2);
-    QCOMPARE(w.recorder.names().mid(0, 6), QStringList({cycleStart[0], cycleStart[1], cycleStart[2],
-                                                       QStringLiteral("A2_entered"), QStringLiteral("scanning"),
-                                                       cycleStart[0]}));
+    QCOMPARE(w.recorder.names().mid(0, 6),
+             QStringList({cycleStart[0], cycleStart[1], cycleStart[2], QStringLiteral("A2_entered"),
+                          QStringLiteral("scanning"), cycleStart[0]}));
     QVERIFY(log.texts(QtInfoMsg).contains(QStringLiteral("will end the listing")));
 }
 
@@ -636,8 +658,7 @@ void TestWorker::stopping_data()
     QTest::addRow("delete while no device") << "none" << 20 << "scanning" << 1 << true << QString();
     // A dfu-util run that never ends must not keep the worker: the stop ends the run.
     QTest::addRow("stop in a hanging listing") << "old_firmware" << 20 << "scanning" << 1 << false << "list";
-    QTest::addRow("delete in a hanging OTP read") << "old_firmware" << 20 << "readingInfo" << 1 << true
-                                                  << "upload_OTP";
+    QTest::addRow("delete in a hanging OTP read") << "old_firmware" << 20 << "readingInfo" << 1 << true << "upload_OTP";
     QTest::addRow("stop while unusable devices stay")
         << "two_devices" << longPause << "ManyDevices" << 1 << false << QString();
     QTest::addRow("delete while an unopenable device stays")
@@ -685,9 +706,10 @@ void TestWorker::download_data()
     QTest::addColumn<QStringList>("reports");
 
     const QString downloaded = QStringLiteral("FwDownloaded");
-    QTest::addRow("written") << "old_firmware" << "D3" << QStringList{downloaded};
-    QTest::addRow("download fails") << "download_fails" << "D2"
-                                    << QStringList{QStringLiteral("FwDownloadFailed"), downloaded};
+    QTest::addRow("written") << "old_firmware"
+                             << "D3" << QStringList{downloaded};
+    QTest::addRow("download fails") << "download_fails"
+                                    << "D2" << QStringList{QStringLiteral("FwDownloadFailed"), downloaded};
 }
 
 // A download is always followed by a new cycle that reads the device afresh.
@@ -706,9 +728,8 @@ void TestWorker::download()
 
     QTRY_COMPARE_WITH_TIMEOUT(w.count("DevConn"), 2, patienceMs);
     const QStringList afterRequest = w.after("A5_entered");
-    QCOMPARE(afterRequest.mid(0, reports.size() + 4),
-             QStringList{QStringLiteral("FwDownloading")} + reports
-                 + QStringList(std::begin(cycleStart), std::end(cycleStart)));
+    QCOMPARE(afterRequest.mid(0, reports.size() + 4), QStringList{QStringLiteral("FwDownloading")} + reports
+                                                          + QStringList(std::begin(cycleStart), std::end(cycleStart)));
     QCOMPARE(w.count("FwDownloading"), 1);
     QCOMPARE(w.sm->currentRequest(), int(SM_A::NoRequest));
     QCOMPARE(w.sm->deviceInfoSnapshot().FW_revision, revisionAfter);
@@ -779,9 +800,15 @@ void TestWorker::verify_data()
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<QString>("line");
 
-    QTest::addRow("carried firmware") << "current_firmware" << "FwUploadedMatches" << "Uploaded FW matches";
-    QTest::addRow("old firmware") << "old_firmware" << "FwUploadedDiffers" << "Uploaded FW does not match";
-    QTest::addRow("erased flash") << "erased_flash" << "FwUploadedDiffers" << "Uploaded FW does not match";
+    QTest::addRow("carried firmware") << "current_firmware"
+                                      << "FwUploadedMatches"
+                                      << "Uploaded FW matches";
+    QTest::addRow("old firmware") << "old_firmware"
+                                  << "FwUploadedDiffers"
+                                  << "Uploaded FW does not match";
+    QTest::addRow("erased flash") << "erased_flash"
+                                  << "FwUploadedDiffers"
+                                  << "Uploaded FW does not match";
 }
 
 // One outcome per request; the device stays connected and is not read again.
@@ -846,10 +873,12 @@ void TestWorker::staleRequestIsDropped_data()
     QTest::addColumn<QString>("waitFor");
     QTest::addColumn<int>("request");
 
-    QTest::addRow("download asked while no device") << "none" << "scanning" << int(SM_A::DownloadRequest);
-    QTest::addRow("verify asked while no device") << "none" << "scanning" << int(SM_A::VerifyRequest);
-    QTest::addRow("download asked while a faulty device stays")
-        << "otp_read_fails" << "A7_entered" << int(SM_A::DownloadRequest);
+    QTest::addRow("download asked while no device") << "none"
+                                                    << "scanning" << int(SM_A::DownloadRequest);
+    QTest::addRow("verify asked while no device") << "none"
+                                                  << "scanning" << int(SM_A::VerifyRequest);
+    QTest::addRow("download asked while a faulty device stays") << "otp_read_fails"
+                                                                << "A7_entered" << int(SM_A::DownloadRequest);
 }
 
 // A request that reaches the worker while no device is accepted belongs to no device:

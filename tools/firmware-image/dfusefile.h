@@ -6,7 +6,7 @@ struct DfuseTarget
 {
     quint16 vendorId = 0x0483;
     quint16 productId = 0xDF11;
-    quint16 deviceRelease = 0xFFFF;   // "any release", as ST's tools write it
+    quint16 deviceRelease = 0xFFFF; // "any release", as ST's tools write it
     quint8 alternateSetting = 0;
     quint32 address = 0x08000000;
 };

@@ -5,8 +5,8 @@
 namespace {
 
 const quint32 flashBase = 0x08000000;
-const quint32 initialStackPointer = 0x2000F000;   // stack in the first 64 KiB of SRAM
-const int vectorCount = 16 + 82;                  // Cortex-M4 core vectors + STM32F4 interrupts
+const quint32 initialStackPointer = 0x2000F000; // stack in the first 64 KiB of SRAM
+const int vectorCount = 16 + 82;                // Cortex-M4 core vectors + STM32F4 interrupts
 const int stringFieldSize = 32;
 const quint32 beginMarker = 0x01234712;
 const quint32 endMarker = 0x01234713;
@@ -31,8 +31,7 @@ class Filler
 public:
     explicit Filler(quint32 seed)
         : state(seed)
-    {
-    }
+    {}
 
     quint8 next()
     {

@@ -41,8 +41,8 @@ QByteArray buildIcoFile(const QVector<QImage> &images)
     out << quint16(0) << quint16(1) << quint16(images.size());
     quint32 offset = 6 + 16 * quint32(images.size());
     for (int i = 0; i < images.size(); ++i) {
-        out << sizeByte(images[i].width()) << sizeByte(images[i].height()) << quint8(0) << quint8(0)
-            << quint16(1) << quint16(32) << quint32(data[i].size()) << offset;
+        out << sizeByte(images[i].width()) << sizeByte(images[i].height()) << quint8(0) << quint8(0) << quint16(1)
+            << quint16(32) << quint32(data[i].size()) << offset;
         offset += quint32(data[i].size());
     }
     for (const QByteArray &bytes : data)
