@@ -223,6 +223,7 @@ run)
 test)
     install_missing_packages "${windows_packages[@]}" "${fuzz_packages[@]}"
     start_windows_deps
+    format_check
     run_tests
     test_windows
     ;;
@@ -236,6 +237,7 @@ format)
     ;;
 test-quick)
     install_missing_packages
+    format_check
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build" -j "$jobs" --target unit_tests
     (cd "$build" && ctest --output-on-failure -L unit)

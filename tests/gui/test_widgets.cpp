@@ -146,10 +146,14 @@ void TestWidgets::stallWatch()
     }
     QCOMPARE(stalled.count(), 0);
 
+    // The watch looks once a second, and a timer may fire a little early or late: the note
+    // names the whole seconds since the last step when it looks.
     QTRY_COMPARE_WITH_TIMEOUT(stalled.count(), 1, 3000);
-    QCOMPARE(stalled.at(0).at(0).toInt(), 1);
+    const int first = stalled.at(0).at(0).toInt();
+    QVERIFY2(first == 1 || first == 2, qPrintable(QString::number(first)));
     QTRY_COMPARE_WITH_TIMEOUT(stalled.count(), 2, 3000);
-    QCOMPARE(stalled.at(1).at(0).toInt(), 2);
+    const int second = stalled.at(1).at(0).toInt();
+    QVERIFY2(second == first + 1 || second == first + 2, qPrintable(QString::number(second)));
     QCOMPARE(resumed.count(), 0);
 
     watch.moved();
