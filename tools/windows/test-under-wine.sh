@@ -200,7 +200,8 @@ run_end_to_end_tests() {
     rm -rf "$folder"
     cp -r "$build/kelvora-upgrade-tool" "$folder"
     cp "$build/tests/kelvora-upgrade-tool-test.exe" "$folder/"
-    if ! KELVORA_WINDOWS_TEST_PROGRAM="$folder/kelvora-upgrade-tool-test.exe" \
+    # Qt Test's watchdog can time several data rows as one (see tests/e2e/CMakeLists.txt).
+    if ! QTEST_FUNCTION_TIMEOUT=850000 KELVORA_WINDOWS_TEST_PROGRAM="$folder/kelvora-upgrade-tool-test.exe" \
         KELVORA_WINDOWS_CARRIED_FIRMWARE="$build/src/resources/firmware.bin" "$e2e_test"; then
         failed+=("test_e2e_windows")
     fi
