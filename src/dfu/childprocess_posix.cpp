@@ -9,7 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,88 @@ bool makePipe(int ends[2])
     ends[0] = aboveStandardChannels(ends[0]);
     ends[1] = aboveStandardChannels(ends[1]);
     return ends[0] >= 0 && ends[1] >= 0;
+}
+
+struct ChildSetup
+{
+    const char *path;
+    char *const *argv;
+    int output;
+    int error;
+    int highestDescriptor;
+};
+
+int highestDescriptor()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > 65536)
+        return 65535;
+    return int(limit.rlim_cur) - 1;
+}
+
+// Runs in the child of vfork, on the parent's stack and memory: only async-signal-safe calls.
+[[noreturn]] void execChild(const ChildSetup &setup, volatile int *failure)
+{
+    // Nothing is written to the child; one that reads anyway finds the end at once.
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    if (nothing > STDIN_FILENO) {
+        ::dup2(nothing, STDIN_FILENO);
+        ::close(nothing);
+    }
+    ::dup2(setup.output, STDOUT_FILENO);
+    ::dup2(setup.error, STDERR_FILENO);
+    // Whatever the tool holds without close-on-exec (a lock file, a socket) stays with it.
+    if (::close_range(STDERR_FILENO + 1, ~0U, 0) != 0) {
+        for (int fd = STDERR_FILENO + 1; fd <= setup.highestDescriptor; ++fd)
+            ::close(fd);
+    }
+    // The tool's handlers must not run here once signals are let through again; as QProcess
+    // does, the child also gets the default action of SIGPIPE, which Qt ignores.
+    struct sigaction action
+    {
+    };
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_DFL)
+            continue;
+        if (action.sa_handler != SIG_IGN || signal == SIGPIPE) {
+            action.sa_handler = SIG_DFL;
+            ::sigaction(signal, &action, nullptr);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(setup.path, setup.argv, environ);
+    *failure = errno;
+    ::_exit(127);
+}
+
+// vfork rather than posix_spawn: glibc maps and unmaps a stack for every spawned child,
+// and in a process with several threads each unmapping interrupts the other cores. The
+// child shares the parent's memory until execve, so a failed execve leaves its errno in
+// `failure` and the child is reaped here. Returns -1 with `failure` set when no program runs.
+pid_t startChild(const ChildSetup &setup, int *failure)
+{
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    volatile int execFailure = 0;
+    const pid_t pid = ::vfork();
+    if (pid == 0)
+        execChild(setup, &execFailure);
+    const int vforkFailure = errno;
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (pid < 0) {
+        *failure = vforkFailure;
+        return -1;
+    }
+    if (execFailure != 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        *failure = execFailure;
+        return -1;
+    }
+    return pid;
 }
 
 struct Channel
@@ -157,26 +240,6 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
         return false;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Nothing is written to the child; one that reads anyway finds the end at once.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    // Whatever the tool holds without close-on-exec (a lock file, a socket) stays with it.
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-
-    // As QProcess does: the child gets the default action of SIGPIPE, which Qt ignores,
-    // and no blocked signals.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t chosen;
-    sigemptyset(&chosen);
-    posix_spawnattr_setsigmask(&attributes, &chosen);
-    sigaddset(&chosen, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &chosen);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     const QByteArray path = QFile::encodeName(program);
     QVector<QByteArray> words{path};
     for (const QString &argument : arguments)
@@ -186,15 +249,14 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
         argv.append(word.data());
     argv.append(nullptr);
 
-    pid_t pid = -1;
-    const int failure = posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+    const ChildSetup setup{path.constData(), argv.data(), out[1], err[1], highestDescriptor()};
+    int failure = 0;
+    const pid_t pid = startChild(setup, &failure);
     closeDescriptor(out[1]);
     closeDescriptor(err[1]);
     impl->standardOutput.fd = out[0];
     impl->standardError.fd = err[0];
-    if (failure != 0) {
+    if (pid < 0) {
         impl->error = QStringLiteral("execvp: ") + QString::fromLocal8Bit(std::strerror(failure));
         return false;
     }

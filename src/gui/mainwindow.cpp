@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -41,10 +42,9 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     , windowScale(scale)
     , question(new DownloadStopQuestion(this))
     , stallWatch(new StallWatch(windowLayout::stallNoteSeconds * 1000, this))
+    , background(QStringLiteral("://resources/background.jpg"))
 {
     auto *central = new QWidget(this);
-    setStyleSheet(
-        QStringLiteral("QMainWindow { border-image:url(\"://resources/background.jpg\") 0 0 0 0 stretch stretch; }"));
     setCentralWidget(central);
     placeWindow(this, windowScale);
     connect(this, &MainWindow::downloadModeChanged, this, &MainWindow::updateDownloadMode);
@@ -157,6 +157,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background.scaledTo(size(), devicePixelRatioF()));
 }
 
 void MainWindow::downloadStarted()

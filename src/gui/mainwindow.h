@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/windowbackground.h"
 #include "worker/deviceproblem.h"
 
 #include <QMainWindow>
@@ -74,6 +75,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString revisionStatusText(const DeviceInfo &device) const;
@@ -104,6 +106,7 @@ private:
     // A write has ended well and the device has not come back from its restart yet.
     bool restartAwaited = false;
     StallWatch *stallWatch;
+    WindowBackground background;
     QString statusBeforeStall;
 };
 

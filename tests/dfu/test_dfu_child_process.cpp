@@ -13,7 +13,9 @@
 #include <optional>
 
 #ifdef Q_OS_LINUX
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -56,6 +58,7 @@ private slots:
     void childIgnoringTerminateIsKilled();
     void childStillRunningEndsWithTheObject();
     void childInheritsOnlyItsChannels();
+    void childStartsWithDefaultSignals();
     void endlessOutputIsCapped();
 
 private:
@@ -181,6 +184,60 @@ void TestDfuChildProcess::childInheritsOnlyItsChannels()
     QCOMPARE(descriptors, (QStringList{"0", "1", "2"}));
 #else
     QSKIP("The descriptors of a child are read from /proc, which only Linux has");
+#endif
+}
+
+#ifdef Q_OS_LINUX
+namespace {
+
+// The mask of a "SigBlk:" or "SigIgn:" line of /proc/PID/status; empty without that line.
+std::optional<quint64> statusSignalMask(qint64 pid, const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        bool read = false;
+        const quint64 mask = line.mid(field.size()).trimmed().toULongLong(&read, 16);
+        if (line.startsWith(field) && read)
+            return mask;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+#endif
+
+// As QProcess does: no blocked signals and SIGPIPE at its default, whatever the starting
+// thread blocks or Qt ignores; other ignored signals stay ignored.
+void TestDfuChildProcess::childStartsWithDefaultSignals()
+{
+#ifdef Q_OS_LINUX
+    const auto bit = [](int signal) { return quint64(1) << (signal - 1); };
+    sigset_t blockedHere;
+    sigset_t previousMask;
+    sigemptyset(&blockedHere);
+    sigaddset(&blockedHere, SIGUSR2);
+    ::pthread_sigmask(SIG_BLOCK, &blockedHere, &previousMask);
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
+    const auto previousUsr1 = std::signal(SIGUSR1, SIG_IGN);
+    const QString pidFile = dir.filePath(QStringLiteral("signals.pid"));
+    ChildProcess child;
+    const bool started = child.start(fixtureProgram(), {"hang", pidFile});
+    ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    std::signal(SIGPIPE, previousPipe);
+    std::signal(SIGUSR1, previousUsr1);
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+    const qint64 pid = recordedPid(pidFile);
+    const std::optional<quint64> blocked = statusSignalMask(pid, "SigBlk:");
+    const std::optional<quint64> ignored = statusSignalMask(pid, "SigIgn:");
+    QVERIFY(blocked && ignored);
+    QCOMPARE(*blocked, quint64(0));
+    QCOMPARE(*ignored & bit(SIGPIPE), quint64(0));
+    QCOMPARE(*ignored & bit(SIGUSR1), bit(SIGUSR1));
+#else
+    QSKIP("The signal state of a child is read from /proc, which only Linux has");
 #endif
 }
 

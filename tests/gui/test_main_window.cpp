@@ -55,6 +55,28 @@ bool isOffscreenDefaultScreen()
     return QGuiApplication::primaryScreen()->geometry() == QRect(0, 0, 800, 600);
 }
 
+// The carried picture stretched over the whole window, seen where no part of the window
+// covers it: near the four corners.
+void expectStretchedBackground(MainWindow &window)
+{
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = QImage(QStringLiteral("://resources/background.jpg"))
+                                .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    const int right = shown.width() - 3;
+    const int bottom = shown.height() - 3;
+    for (const QPoint &point : {QPoint(2, 2), QPoint(right, 2), QPoint(2, bottom), QPoint(right, bottom)}) {
+        const QRgb seen = shown.pixel(point);
+        const QRgb wanted = expected.pixel(point);
+        const int difference =
+            qAbs(qRed(seen) - qRed(wanted)) + qAbs(qGreen(seen) - qGreen(wanted)) + qAbs(qBlue(seen) - qBlue(wanted));
+        QVERIFY2(difference <= 6, qPrintable(QStringLiteral("at %1,%2: %3 instead of %4")
+                                                 .arg(point.x())
+                                                 .arg(point.y())
+                                                 .arg(QColor(seen).name(), QColor(wanted).name())));
+    }
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -115,7 +137,8 @@ void TestMainWindow::windowGeometry()
     QVERIFY(window.progressBar()->isHidden());
     QVERIFY(window.isVisible());
     QVERIFY(window.centralWidget() != nullptr);
-    QVERIFY(window.styleSheet().contains(QLatin1String("://resources/background.jpg")));
+    QVERIFY(window.styleSheet().isEmpty());
+    expectStretchedBackground(window);
 }
 
 void TestMainWindow::carriedLayoutWindow()
