@@ -1,4 +1,5 @@
 #include "emulatorstate.h"
+#include "gui/windowlayout.h"
 #include "logtexts.h"
 #include "testdevices.h"
 #include "toolrun.h"
@@ -7,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <algorithm>
@@ -193,8 +196,17 @@ private slots:
     void noObjectSaysNothing();
 
 private:
-    // What the program shows with an upgrade offered and the log window open, one text a line.
-    QStringList textsShown(const QString &language);
+    // One run of the program in a language through its states, and one run that fails to
+    // start: what it showed at each point, one text a line, and its whole log.
+    struct LanguageRun
+    {
+        QMap<QString, QStringList> shown;
+        QString log;
+        QString failure;
+    };
+    LanguageRun runInLanguage(const QString &language);
+    QString readTexts(LanguageRun &result, const QString &point);
+    void startupFailureInLanguage(const QString &language, LanguageRun &result);
 
     QProcessEnvironment oldFirmwareDevice()
     {
@@ -254,19 +266,129 @@ void TestEndToEndAccessibility::upgradeThroughTheScreenReader()
     QVERIFY(run.terminate());
 }
 
-QStringList TestEndToEndAccessibility::textsShown(const QString &language)
+namespace {
+
+// A text of the program's catalogue of `language`, as the window shows it.
+QString translatedText(const QString &language, const char *context, const char *text)
 {
-    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l"), QStringLiteral("--language"), language},
-                oldFirmwareDevice());
-    if (run.waitForLog(buttonEnabled, startTimeoutMs) < 0 || !run.findWindow()
-        || !run.pressKey(QStringLiteral("ctrl+l")))
-        return {QStringLiteral("not started: ") + run.missReport()};
+    QTranslator catalogue;
+    if (language == QLatin1String("en")
+        || !catalogue.load(QStringLiteral(UPGRADE_GENERATED_DIR "/translations/upgrade_") + language))
+        return QString::fromUtf8(text);
+    const QString translated = catalogue.translate(context, text);
+    return translated.isEmpty() ? QString::fromUtf8(text) : translated;
+}
+
+// The log with what differs from run to run masked: the run's folders, the work folder's
+// random name, durations, process ids, times of day and the chosen language; and without the
+// poll's scan lines, whose number follows how long each state was read.
+QStringList maskedLog(const QString &log, const QStringList &folders)
+{
+    QString masked = log;
+    for (const QString &folder : folders)
+        masked.replace(folder, QStringLiteral("<folder>"));
+    static const QList<QPair<QRegularExpression, QString>> variable{
+        {QRegularExpression(QStringLiteral("upgrade_\\w{6}")), QStringLiteral("upgrade_<name>")},
+        {QRegularExpression(QStringLiteral("\\d+ ms\\b")), QStringLiteral("<n> ms")},
+        {QRegularExpression(QStringLiteral("\\b(pid|PID|process id)\\W+\\d+")), QStringLiteral("\\1 <pid>")},
+        {QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d(\\.\\d+)?")), QStringLiteral("<time>")},
+        {QRegularExpression(QStringLiteral("Language of the window: \"\\w+\"")),
+         QStringLiteral("Language of the window: <language>")},
+    };
+    for (const auto &rule : variable)
+        masked.replace(rule.first, rule.second);
+    QStringList lines = masked.split(QLatin1Char('\n'));
+    lines.removeAll(QStringLiteral("Debug: \"SM_A: /sig_scanning\" ((null):0, (null))"));
+    return lines;
+}
+
+} // namespace
+
+QString TestEndToEndAccessibility::readTexts(LanguageRun &result, const QString &point)
+{
     QTest::qWait(500);
     const ClientResult read = runClient({QStringLiteral("texts"), appName});
-    run.terminate();
     if (read.exitCode != 0)
-        return {QStringLiteral("not read: ") + read.output};
-    return read.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QStringLiteral("not read at %1: %2").arg(point, read.output);
+    result.shown.insert(point, read.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    return QString();
+}
+
+// No device, then an upgrade offered, installed with the stop question answered on the way,
+// verified, and the log window opened.
+TestEndToEndAccessibility::LanguageRun TestEndToEndAccessibility::runInLanguage(const QString &language)
+{
+    LanguageRun result;
+    const QString folder = QStringLiteral("language-") + language;
+    QProcessEnvironment device = simulatorDevice(simulatorState.path(), QStringLiteral("none"), folder);
+    device.insert(QStringLiteral("DFU_UTIL_SIMULATOR_REBOOT_MS"), QStringLiteral("300"));
+    ToolRun run(appBinary, {QStringLiteral("-s"), QStringLiteral("-l"), QStringLiteral("--language"), language},
+                device);
+    const QString stopTitle = translatedText(language, "DownloadStopQuestion", "Upgrade in progress");
+    const QString logTitle = translatedText(language, "LogWindowDialog", "Log");
+    const auto fail = [&](const QString &why) {
+        result.failure = why;
+        run.terminate();
+        return result;
+    };
+    int at = run.waitForLog(noDevice, startTimeoutMs);
+    if (at < 0 || !run.findWindow())
+        return fail(QStringLiteral("B1: ") + run.missReport());
+    QString failure = readTexts(result, QStringLiteral("B1"));
+    if (!failure.isEmpty())
+        return fail(failure);
+    simulatorDevice(simulatorState.path(), QStringLiteral("old_firmware"), folder);
+    at = run.waitForLog(buttonEnabled, startTimeoutMs, at);
+    if (at < 0 || !(failure = readTexts(result, QStringLiteral("B2"))).isEmpty())
+        return fail(QStringLiteral("B2: ") + run.missReport() + failure);
+    if (!run.click(windowLayout::installButtonCentre)
+        || (at = run.waitForLog(infoLine(QStringLiteral("Download started")), upgradeTimeoutMs, at)) < 0)
+        return fail(QStringLiteral("install: ") + run.missReport());
+    if (!run.pressKey(QStringLiteral("q")))
+        return fail(QStringLiteral("could not press q"));
+    if (!QTest::qWaitFor([&] { return run.hasWindow(stopTitle); }, startTimeoutMs)
+        || !(failure = readTexts(result, QStringLiteral("stop question"))).isEmpty())
+        return fail(QStringLiteral("no stop question titled ") + stopTitle + failure);
+    if (!run.pressKeysIn(stopTitle, answerKeys(Answer::KeepUpgrading)))
+        return fail(QStringLiteral("could not answer the stop question"));
+    at = run.waitForLog(matches, upgradeTimeoutMs, at);
+    if (at < 0 || !(failure = readTexts(result, QStringLiteral("B6"))).isEmpty())
+        return fail(QStringLiteral("B6: ") + run.missReport() + failure);
+    if (!run.pressKey(QStringLiteral("ctrl+l")))
+        return fail(QStringLiteral("could not press ctrl+l"));
+    if (!QTest::qWaitFor([&] { return run.hasWindow(logTitle); }, startTimeoutMs))
+        return fail(QStringLiteral("no log window titled ") + logTitle);
+    if (!(failure = readTexts(result, QStringLiteral("log window"))).isEmpty())
+        return fail(failure);
+    run.terminate();
+    result.log = maskedLog(run.log(), {run.tempPath(), run.runtimePath(), simulatorState.path()}).join('\n');
+    startupFailureInLanguage(language, result);
+    return result;
+}
+
+// A temporary folder that is a file: the start-up failure box.
+void TestEndToEndAccessibility::startupFailureInLanguage(const QString &language, LanguageRun &result)
+{
+    QTemporaryDir base;
+    const QString notAFolder = base.filePath(QStringLiteral("file"));
+    QFile file(notAFolder);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.failure = QStringLiteral("could not make the file ") + notAFolder;
+        return;
+    }
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TMPDIR"), notAFolder);
+    ToolRun run(appBinary, {QStringLiteral("--language"), language}, env);
+    const QString title = translatedText(language, "StartupFailureBox", "Cannot create the work folder");
+    if (run.waitForLog(QStringLiteral("Start-up failed"), startTimeoutMs) < 0 || !run.findWindow()) {
+        result.failure = QStringLiteral("start-up failure: ") + run.missReport();
+        return;
+    }
+    if (!QTest::qWaitFor([&] { return run.hasWindow(title); }, startTimeoutMs))
+        result.failure = QStringLiteral("no box titled ") + title;
+    else
+        result.failure = readTexts(result, QStringLiteral("start-up failure"));
+    run.terminate();
 }
 
 void TestEndToEndAccessibility::windowSpeaksTheLanguage_data()
@@ -276,22 +398,48 @@ void TestEndToEndAccessibility::windowSpeaksTheLanguage_data()
         QTest::addRow("%s", language) << QString::fromLatin1(language);
 }
 
-// The real program as a screen reader reads it: none of the English run's texts of its own
-// (the product's and the tool's names aside) is left in another language.
+// The real program as a screen reader reads it, at each point of a run: none of the English
+// run's texts of its own (the product's and the tool's names aside) is left in another
+// language, and the log reads as the English run's, line for line.
 void TestEndToEndAccessibility::windowSpeaksTheLanguage()
 {
     QFETCH(QString, language);
-    static const QStringList english = textsShown(QStringLiteral("en"));
-    QVERIFY2(english.contains(QStringLiteral("Click here to start upgrade.")), qPrintable(english.join('\n')));
-    const QStringList shown = textsShown(language);
-    QVERIFY2(shown.size() >= english.size() - 1, qPrintable(shown.join('\n')));
-    const QStringList kept{QStringLiteral("Kelvora Firmware Upgrade Tool"), QStringLiteral("D3")};
-    QStringList stillEnglish;
-    for (const QString &text : english) {
-        if (shown.contains(text) && !kept.contains(text) && !text.startsWith(QStringLiteral("Kelvora Rexa")))
-            stillEnglish << text;
+    static const LanguageRun english = runInLanguage(QStringLiteral("en"));
+    QVERIFY2(english.failure.isEmpty(), qPrintable(english.failure));
+    QVERIFY2(english.shown.value(QStringLiteral("B2")).contains(QStringLiteral("Click here to start upgrade.")),
+             qPrintable(english.shown.value(QStringLiteral("B2")).join('\n')));
+    const LanguageRun translated = runInLanguage(language);
+    QVERIFY2(translated.failure.isEmpty(), qPrintable(translated.failure));
+    for (const QString &code : {QStringLiteral("en"), language}) {
+        const LanguageRun &run = code == language ? translated : english;
+        QString texts;
+        for (auto point = run.shown.cbegin(); point != run.shown.cend(); ++point)
+            texts += QStringLiteral("== %1\n%2\n").arg(point.key(), point.value().join(QLatin1Char('\n')));
+        keepReadings(QStringLiteral("language-texts-") + code, texts);
+        keepReadings(QStringLiteral("language-log-") + code, run.log);
     }
-    QVERIFY2(stillEnglish.isEmpty(), qPrintable(stillEnglish.join('\n')));
+    // The tool's name, the revision, and the product table's name for no product.
+    const QStringList kept{QStringLiteral("Kelvora Firmware Upgrade Tool"), QStringLiteral("D3"),
+                           QStringLiteral("N/A")};
+    for (auto point = english.shown.cbegin(); point != english.shown.cend(); ++point) {
+        const QStringList shown = translated.shown.value(point.key());
+        QVERIFY2(shown.size() >= point.value().size() - 1, qPrintable(point.key() + '\n' + shown.join('\n')));
+        QStringList stillEnglish;
+        for (const QString &text : point.value()) {
+            if (shown.contains(text) && !kept.contains(text.trimmed())
+                && !text.startsWith(QStringLiteral("Kelvora Rexa")))
+                stillEnglish << text;
+        }
+        QVERIFY2(stillEnglish.isEmpty(), qPrintable(point.key() + ": " + stillEnglish.join('\n')));
+    }
+    const QStringList lines = translated.log.split(QLatin1Char('\n'));
+    const QStringList englishLines = english.log.split(QLatin1Char('\n'));
+    int same = 0;
+    while (same < lines.size() && same < englishLines.size() && lines.at(same) == englishLines.at(same))
+        ++same;
+    QVERIFY2(lines == englishLines, qPrintable(QStringLiteral("line %1 differs:\n%2\nin English:\n%3")
+                                                   .arg(same + 1)
+                                                   .arg(lines.value(same), englishLines.value(same))));
 }
 
 // Tab reaches the install button once it is enabled, Space presses it.
