@@ -6,8 +6,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <memory>
-
 const QString originalLanguage = QStringLiteral("en");
 
 namespace {
@@ -56,22 +54,12 @@ QString installTranslation(QCoreApplication &app, const QString &requested)
         return QString();
     const QString language =
         requested.isEmpty() ? languageForUser(QLocale::system().uiLanguages(), carriedLanguages()) : requested;
-    installCatalogues(app, language);
-    return language;
-}
-
-void installCatalogues(QObject &owner, const QString &language)
-{
     if (language == originalLanguage)
-        return;
-    // Qt's own texts first: the catalogue installed last is asked first.
-    for (const QString &prefix : {QStringLiteral("qtbase_"), cataloguePrefix}) {
-        auto translator = std::make_unique<QTranslator>();
-        if (translator->load(prefix + language, catalogueFolder)) {
-            translator->setParent(&owner);
-            QCoreApplication::installTranslator(translator.release());
-        }
-    }
+        return language;
+    auto *translator = new QTranslator(&app);
+    if (translator->load(cataloguePrefix + language, catalogueFolder))
+        QCoreApplication::installTranslator(translator);
+    return language;
 }
 
 void logLanguageLine(const QString &language)

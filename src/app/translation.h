@@ -4,7 +4,6 @@
 #include <QStringList>
 
 class QCoreApplication;
-class QObject;
 
 // The code of the original texts, and of the language shown when no carried one fits.
 extern const QString originalLanguage;
@@ -21,9 +20,5 @@ QString languageForUser(const QStringList &uiLanguages, const QStringList &carri
 // requested, and installs it for the whole program. Returns the code chosen, or an empty
 // text when the requested language is not carried.
 QString installTranslation(QCoreApplication &app, const QString &requested);
-
-// Installs the program's catalogue and Qt's own (standard buttons, file dialog) of the
-// language, owned by `owner`: they leave with it. English installs none.
-void installCatalogues(QObject &owner, const QString &language);
 
 void logLanguageLine(const QString &language);

@@ -15,9 +15,7 @@
 #include "log/logwindowdialog.h"
 
 #include <QAbstractButton>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -276,10 +274,15 @@ struct SceneRun
 class Language
 {
 public:
-    explicit Language(const QString &code) { installCatalogues(catalogues, code); }
+    explicit Language(const QString &code)
+    {
+        if (code != originalLanguage
+            && translator.load(QStringLiteral("upgrade_") + code, QStringLiteral(":/translations")))
+            QCoreApplication::installTranslator(&translator);
+    }
+    ~Language() { QCoreApplication::removeTranslator(&translator); }
 
-    // Its translators leave the application with it.
-    QObject catalogues;
+    QTranslator translator;
 };
 
 } // namespace
@@ -302,8 +305,6 @@ private slots:
     void logWindowControls_data();
     void logWindowControls();
     void statusNameFollowsTheLanguage();
-    void qtsOwnTextsFollowTheLanguage_data();
-    void qtsOwnTextsFollowTheLanguage();
     void everyTextHasRoom_data();
     void everyTextHasRoom();
 };
@@ -480,44 +481,6 @@ void TestTranslation::statusNameFollowsTheLanguage()
         run.window->statusLabel()->accessibleName(),
         QStringLiteral("Das Gerät im Aktualisierungsmodus hat nicht geantwortet. Trennen Sie es und schließen Sie es "
                        "erneut an."));
-}
-
-void TestTranslation::qtsOwnTextsFollowTheLanguage_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<QString>("cancel");
-    QTest::addRow("de") << "de"
-                        << "Abbrechen";
-    QTest::addRow("es") << "es"
-                        << "Cancelar";
-    QTest::addRow("fr") << "fr"
-                        << "Annuler";
-    QTest::addRow("it") << "it"
-                        << "Annulla";
-    QTest::addRow("ja") << "ja" << QStringLiteral("キャンセル");
-    QTest::addRow("pl") << "pl"
-                        << "Anuluj";
-    QTest::addRow("zh_CN") << "zh_CN" << QStringLiteral("取消");
-}
-
-// The standard buttons and the file dialog's labels are Qt's texts, from Qt's catalogue.
-void TestTranslation::qtsOwnTextsFollowTheLanguage()
-{
-    QFETCH(QString, language);
-    QFETCH(QString, cancel);
-    const auto fileNameLabel = [] {
-        QFileDialog dialog;
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        const auto *label = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
-        return label ? label->text() : QString();
-    };
-    const QString englishFileName = fileNameLabel();
-    QCOMPARE(englishFileName, QStringLiteral("File &name:"));
-    Language translated(language);
-    QDialogButtonBox buttons(QDialogButtonBox::Cancel);
-    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
-    const QString fileName = fileNameLabel();
-    QVERIFY2(!fileName.isEmpty() && fileName != englishFileName, qPrintable(fileName));
 }
 
 void TestTranslation::everyTextHasRoom_data()
