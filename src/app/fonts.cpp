@@ -4,12 +4,29 @@
 #include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 
 QString brandFontFamily;
 
+namespace {
+
+// Given a carried font's own bytes, the font database and every face drawn with it use
+// them where they lie in the program. Given its path, Qt reads a copy to register it and
+// another for each face it draws, since FreeType cannot open a resource path.
+int addApplicationFont(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size())));
+    return QFontDatabase::addApplicationFont(path);
+}
+
+} // namespace
+
 QString loadApplicationFont(const QString &path)
 {
-    const int id = QFontDatabase::addApplicationFont(path);
+    const int id = addApplicationFont(path);
     if (id < 0)
         qWarning() << "Unable to load font from " << path;
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
