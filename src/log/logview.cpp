@@ -42,8 +42,6 @@ LogView::LogView(QWidget *parent)
 
 void LogView::appendLine(const QString &text)
 {
-    QScrollBar *scrollBar = verticalScrollBar();
-    const bool atEnd = scrollBar->value() >= scrollBar->maximum();
     for (const QString &part : text.split(QLatin1Char('\n'))) {
         lines.push_back(part.toUtf8());
         // The conversion reserves three bytes a character; a held line keeps only its own.
@@ -52,8 +50,6 @@ void LogView::appendLine(const QString &text)
     }
     dropOldestLines();
     updateScrollBars();
-    if (atEnd)
-        scrollBar->setValue(scrollBar->maximum());
     viewport()->update();
 }
 
@@ -175,10 +171,20 @@ int LogView::visibleLines() const
 
 void LogView::updateScrollBars()
 {
+    // Measuring loads the view's font. A log window that is never opened never needs it,
+    // so a hidden view is measured once it is shown.
+    if (!isVisible())
+        return;
+    // A view at its end stays there: through new lines, a resize, and the lines that came
+    // while it was hidden.
+    QScrollBar *lineBar = verticalScrollBar();
+    const bool atEnd = lineBar->value() >= lineBar->maximum();
     const int pageLines = visibleLines();
-    verticalScrollBar()->setRange(0, qMax(0, lineCount() - pageLines));
-    verticalScrollBar()->setPageStep(pageLines);
-    verticalScrollBar()->setSingleStep(1);
+    lineBar->setRange(0, qMax(0, lineCount() - pageLines));
+    lineBar->setPageStep(pageLines);
+    lineBar->setSingleStep(1);
+    if (atEnd)
+        lineBar->setValue(lineBar->maximum());
 
     // Measured by a wide letter, so that the end of the longest line is in reach even
     // where the platform has no fixed-pitch font to give.
@@ -205,6 +211,12 @@ void LogView::paintEvent(QPaintEvent *)
         painter.drawText(x, baseline, line(row));
         baseline += metrics.lineSpacing();
     }
+}
+
+void LogView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    updateScrollBars();
 }
 
 void LogView::resizeEvent(QResizeEvent *event)
