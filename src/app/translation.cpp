@@ -24,9 +24,12 @@ bool isCarried(const QString &language)
 QStringList carriedLanguages()
 {
     QStringList languages{originalLanguage};
-    const QStringList files = QDir(catalogueFolder).entryList({cataloguePrefix + QStringLiteral("*.qm")}, QDir::Files);
-    for (const QString &file : files) {
-        const QString language = file.mid(cataloguePrefix.size()).chopped(3);
+    const QString suffix = QStringLiteral(".qm");
+    // Matched by hand: a name filter would compile a regular expression for every start.
+    for (const QString &file : QDir(catalogueFolder).entryList(QDir::Files)) {
+        if (!file.startsWith(cataloguePrefix) || !file.endsWith(suffix))
+            continue;
+        const QString language = file.mid(cataloguePrefix.size()).chopped(suffix.size());
         if (language != pseudoLanguage)
             languages << language;
     }

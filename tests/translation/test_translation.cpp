@@ -384,6 +384,11 @@ void TestTranslation::layoutPhrases_data()
     QTest::addRow("sentences on both sides of a break")
         << "<span>\r\nFirst one.\n<br>\r\nSecond one.</span>" << QStringList{"First one.", "Second one."};
     QTest::addRow("empty") << "" << QStringList{};
+    QTest::addRow("placeholders and digits alone") << "<b>%1 / %12</b> 100 %" << QStringList{};
+    QTest::addRow("a per cent sign before a word") << "<b>%done</b>" << QStringList{"%done"};
+    QTest::addRow("a '<' that nothing closes is text")
+        << "<b>Less</b> 1 < 2 and more" << QStringList{"Less", "1 < 2 and more"};
+    QTest::addRow("tags next to each other") << "<b><i>Both</i></b>" << QStringList{"Both"};
 }
 
 void TestTranslation::layoutPhrases()
