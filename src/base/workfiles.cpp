@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QResource>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -113,7 +114,7 @@ const QMap<WorkFile, QString> workFileNames = {
     {UploadedOtp, QStringLiteral("uploaded_OTP.bin")},
 };
 
-// Qt's copy says only that a block could not be written; a full folder is the usual cause
+// A write says only that a block could not be written; a full folder is the usual cause
 // and the one the user can mend.
 QString copyFailure(const QString &name, const QString &target, const QString &qtReason)
 {
@@ -125,6 +126,33 @@ QString copyFailure(const QString &name, const QString &target, const QString &q
             .arg(needed)
             .arg(storage.bytesAvailable());
     return QStringLiteral("%1: %2").arg(name, qtReason);
+}
+
+// Like QFile::copy, it keeps an existing file and gives the copy the carried file's
+// permissions; unlike it, the file is written in one piece and not flushed to the disk
+// before it is named: the work folder lasts only as long as the program, and a file cut
+// short is removed at once. Returns the reason of a failure, or a null text.
+QString copyResource(const QString &resourcePath, const QString &target)
+{
+    const QResource resource(resourcePath);
+    if (!resource.isValid())
+        return QStringLiteral("No such carried file");
+    const QByteArray bytes =
+        resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size()))
+            : resource.uncompressedData();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return out.errorString();
+    const bool written = out.write(bytes) == bytes.size() && out.flush();
+    const QString reason = out.errorString();
+    out.close();
+    if (!written) {
+        out.remove();
+        return reason;
+    }
+    out.setPermissions(QFile(resourcePath).permissions());
+    return QString();
 }
 
 } // namespace
@@ -175,14 +203,15 @@ bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *fa
     bool allCopied = true;
     for (const WorkFile file : files) {
         const QString name = workFileName(file);
-        QFile resource(QStringLiteral(":resources/") + name);
-        if (resource.copy(workFilePath(file))) {
-            releaseResourcePages(resource.fileName());
+        const QString resourcePath = QStringLiteral(":resources/") + name;
+        const QString reason = copyResource(resourcePath, workFilePath(file));
+        if (reason.isNull()) {
+            releaseResourcePages(resourcePath);
             qDebug() << "Extracted " << name;
         } else {
             qInfo() << "Failed to extract " << name;
             if (allCopied && failure)
-                *failure = copyFailure(name, workFilePath(file), resource.errorString());
+                *failure = copyFailure(name, workFilePath(file), reason);
             allCopied = false;
         }
     }

@@ -549,6 +549,12 @@ void TestEndToEnd::brokenTemporaryFolder()
     const QRegularExpression rootWorkPath(QStringLiteral("\"/(firmware\\.|uploaded_|dfu-util)"));
     QVERIFY2(!after.contains(rootWorkPath), qPrintable(after));
     QCOMPARE(workDirectoriesAtRoot(), atRootBefore);
+    // The firmware that did not fit is not left cut short, for anything to read as whole.
+    if (name == QLatin1String("small")) {
+        const QFileInfoList workFolders = QDir(folder).entryInfoList({QStringLiteral("upgrade_*")}, QDir::Dirs);
+        QCOMPARE(workFolders.size(), 1);
+        QVERIFY(!QFileInfo::exists(workFolders.first().filePath() + QStringLiteral("/firmware.bin")));
+    }
 
     QVERIFY(run.terminate());
     QCOMPARE(run.exitCode(), 0);
