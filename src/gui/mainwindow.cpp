@@ -42,7 +42,7 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     , windowScale(scale)
     , question(new DownloadStopQuestion(this))
     , stallWatch(new StallWatch(windowLayout::stallNoteSeconds * 1000, this))
-    , background(QStringLiteral("://resources/background.jpg"))
+    , background(QStringLiteral("://resources/background.jpg"), windowLayout::backgroundKeepMs)
 {
     auto *central = new QWidget(this);
     setCentralWidget(central);

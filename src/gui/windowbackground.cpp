@@ -37,12 +37,17 @@ QImage decodeScaled(const QString &path, const QSize &wanted)
 
 } // namespace
 
-WindowBackground::WindowBackground(const QString &picturePath)
+WindowBackground::WindowBackground(const QString &picturePath, int keepMs)
     : picturePath(picturePath)
-{}
+{
+    release.setSingleShot(true);
+    release.setInterval(keepMs);
+    QObject::connect(&release, &QTimer::timeout, &release, [this] { scaled = QPixmap(); });
+}
 
 const QPixmap &WindowBackground::scaledTo(const QSize &size, qreal ratio)
 {
+    release.start();
     const QSize devicePixels = size * ratio;
     if (scaled.size() == devicePixels && scaled.devicePixelRatio() == ratio)
         return scaled;

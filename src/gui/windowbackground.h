@@ -3,19 +3,24 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
-// A picture stretched over a window. Only the copy at the window's size stays decoded: the
-// carried picture is larger than most windows and held whole it would cost megabytes.
+// A picture stretched over a window. Only a copy at the window's size is decoded, and only
+// while the window is being painted: a window nobody changes is not painted again, and the
+// copy, more than a megabyte, is given back `keepMs` after the last paint. Decoding it
+// again takes milliseconds.
 class WindowBackground
 {
 public:
-    explicit WindowBackground(const QString &picturePath);
+    WindowBackground(const QString &picturePath, int keepMs);
 
     // The picture at `size` logical pixels for a device pixel ratio of `ratio`; decoded and
-    // scaled again only when either changes.
+    // scaled again only when either changes or the copy was given back.
     const QPixmap &scaledTo(const QSize &size, qreal ratio);
+    bool holdsCopy() const { return !scaled.isNull(); }
 
 private:
     QString picturePath;
     QPixmap scaled;
+    QTimer release;
 };

@@ -32,5 +32,8 @@ constexpr double upgradeAnimationSeconds = 100.0;
 constexpr double verifyAnimationSeconds = 0.5;
 // A write whose bar has not moved for this long is said to be waiting for the device.
 constexpr int stallNoteSeconds = 10;
+// How long the background stays decoded after the window was last painted; during a write
+// the bar repaints it many times a second.
+constexpr int backgroundKeepMs = 3000;
 
 } // namespace windowLayout

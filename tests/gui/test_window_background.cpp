@@ -1,0 +1,86 @@
+#include "gui/windowbackground.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+const QString picturePath = QStringLiteral("://resources/background.jpg");
+
+// The mean over all pixels of the colour channels' differences, summed, between the
+// picture shown and the whole picture smoothly scaled. Resampled differently, a hard edge
+// may move by a pixel, so single pixels can differ widely where the whole does not.
+double meanDifference(const QImage &shown, const QImage &expected)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb seen = shown.pixel(x, y);
+            const QRgb wanted = expected.pixel(x, y);
+            sum += qAbs(qRed(seen) - qRed(wanted)) + qAbs(qGreen(seen) - qGreen(wanted)) +
+                   qAbs(qBlue(seen) - qBlue(wanted));
+        }
+    }
+    return double(sum) / (shown.width() * shown.height());
+}
+
+} // namespace
+
+class TestWindowBackground : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureAtTheWindowsSize_data();
+    void pictureAtTheWindowsSize();
+    void copyIsGivenBackWhenNotPainted();
+};
+
+void TestWindowBackground::pictureAtTheWindowsSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("ratio");
+    // The carried picture is twice the window at 96 DPI.
+    QTest::addRow("a half, decoded so") << QSize(665, 517) << 1.0;
+    QTest::addRow("120 DPI, no shrink while decoding") << QSize(831, 646) << 1.0;
+    QTest::addRow("a device pixel ratio of 2") << QSize(665, 517) << 2.0;
+    QTest::addRow("larger than the picture") << QSize(1600, 1200) << 1.0;
+    QTest::addRow("an eighth and a little more") << QSize(160, 120) << 1.0;
+    QTest::addRow("narrow and tall") << QSize(100, 900) << 1.0;
+}
+
+void TestWindowBackground::pictureAtTheWindowsSize()
+{
+    QFETCH(QSize, size);
+    QFETCH(qreal, ratio);
+
+    WindowBackground background(picturePath, 60000);
+    const QPixmap &shown = background.scaledTo(size, ratio);
+
+    QCOMPARE(shown.size(), size * ratio);
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    const QImage expected = QImage(picturePath)
+                                .scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    const double difference = meanDifference(shown.toImage().convertToFormat(QImage::Format_RGB32), expected);
+    QVERIFY2(difference <= 6, qPrintable(QString::number(difference)));
+}
+
+void TestWindowBackground::copyIsGivenBackWhenNotPainted()
+{
+    WindowBackground background(picturePath, 50);
+    const QImage first = background.scaledTo(QSize(665, 517), 1.0).toImage();
+    QVERIFY(background.holdsCopy());
+    // Painted again within the time, it stays.
+    QTest::qWait(30);
+    background.scaledTo(QSize(665, 517), 1.0);
+    QTest::qWait(30);
+    QVERIFY(background.holdsCopy());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!background.holdsCopy(), 5000);
+    QCOMPARE(background.scaledTo(QSize(665, 517), 1.0).toImage(), first);
+    QVERIFY(background.holdsCopy());
+}
+
+QTEST_MAIN(TestWindowBackground)
+#include "test_window_background.moc"
