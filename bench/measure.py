@@ -144,12 +144,13 @@ def resident_by_mapping(pid):
     return kinds
 
 
-def peak_kib(pid):
+def status_kib(pid, field):
+    """A memory figure of /proc/PID/status in KiB: VmRSS (resident now), VmHWM (the peak)."""
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmHWM:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1])
-    raise Failure(f"no VmHWM for {pid}")
+    raise Failure(f"no {field} for {pid}")
 
 
 def median(values):
@@ -225,20 +226,22 @@ class Bench:
         xev.stop()
         return {name: median(times) for name, times in results.items()}
 
-    def peak_memory(self, starters, kinds=None):
-        """Peak resident KiB after 10 s idle, all the starters' programs at once. With `kinds`,
-        each program's resident KiB by kind of mapping are gathered there, by starter."""
-        results = {name: [] for name in starters}
+    def idle_memory(self, starters, kinds=None):
+        """Resident and peak KiB after 10 s idle, all the starters' programs at once: for each
+        starter the medians as (resident, peak). With `kinds`, each program's resident KiB by
+        kind of mapping are gathered there, by starter."""
+        results = {name: ([], []) for name in starters}
         for _ in range(self.args.memory_runs):
             programs = {name: start() for name, start in starters.items()}
             time.sleep(10)
             for name, program in programs.items():
-                results[name].append(peak_kib(program.proc.pid))
+                results[name][0].append(status_kib(program.proc.pid, "VmRSS"))
+                results[name][1].append(status_kib(program.proc.pid, "VmHWM"))
                 if kinds is not None:
                     for kind, kib in resident_by_mapping(program.proc.pid).items():
                         kinds[name].setdefault(kind, []).append(kib)
                 program.stop()
-        return {name: median(kib) for name, kib in results.items()}
+        return {name: (median(resident), median(peak)) for name, (resident, peak) in results.items()}
 
     def startup(self):
         device = self.device("startup", "--unplugged")
@@ -267,15 +270,17 @@ class Bench:
         steps.setdefault("window mapped (from the launch)", []).append(mapped - program.started)
 
     def memory(self):
-        """Peak resident memory after 10 s idle with no device, both programs at once."""
+        """Resident and peak memory after 10 s idle with no device, both programs at once."""
         device = self.device("memory", "--unplugged")
         kinds = {"tool": {}, "bare": {}}
-        kib = self.peak_memory({"tool": lambda: self.tool(self.args.build, device, "mem"),
+        kib = self.idle_memory({"tool": lambda: self.tool(self.args.build, device, "mem"),
                                 "bare": lambda: self.bare(device, "mem")}, kinds)
-        tool, bare = kib["tool"], kib["bare"]
+        (tool, tool_peak), (bare, bare_peak) = kib["tool"], kib["bare"]
         tool_kinds, bare_kinds = kinds["tool"], kinds["bare"]
-        self.rows.append(("Peak memory after 10 s idle", f"{tool / 1024:.1f} MiB",
+        self.rows.append(("Resident memory after 10 s idle", f"{tool / 1024:.1f} MiB",
                           BARE, f"{bare / 1024:.1f} MiB", tool / bare))
+        self.rows.append(("Peak memory after 10 s idle", f"{tool_peak / 1024:.1f} MiB",
+                          BARE, f"{bare_peak / 1024:.1f} MiB", tool_peak / bare_peak))
         kinds = sorted(set(tool_kinds) | set(bare_kinds), key=lambda k: -median(tool_kinds.get(k, [0])))
         self.notes.append("Resident memory after 10 s idle by mapping, median MiB, tool / bare window: " +
                           ", ".join(f"{kind} {median(tool_kinds.get(kind, [0])) / 1024:.1f} / "
@@ -287,7 +292,7 @@ class Bench:
         starters = {code: (lambda code=code: self.tool(self.args.build, device, "lang", ["--language", code]))
                     for code in ("en", "de", "zh_CN")}
         times = self.start_up_times(device, starters)
-        kib = self.peak_memory(starters)
+        kib = {code: peak for code, (_, peak) in self.idle_memory(starters).items()}
         for code, name in (("de", "German"), ("zh_CN", "Chinese")):
             self.rows.append((f"Start-up to main window shown, {name}", f"{times[code] * 1000:.0f} ms",
                               "English", f"{times['en'] * 1000:.0f} ms", times[code] / times["en"]))

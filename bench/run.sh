@@ -12,7 +12,7 @@ build="$root/build-bench"
 build_1m="$root/build-bench-1m"
 jobs=${BENCH_JOBS:-2}
 
-for tool in cmake g++ pkg-config python3 xvfb-run xdotool xev stdbuf dfu-util; do
+for tool in cmake g++ pkg-config python3 xvfb-run xdotool xev stdbuf dfu-util dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/dev.sh test installs it)" >&2; exit 69; }
 done
 
@@ -34,7 +34,13 @@ if [ ! -x "$bare" ] || [ "$root/bench/bare-window.cpp" -nt "$bare" ]; then
     g++ -O2 -fPIC -std=c++17 -o "$bare" "$root/bench/bare-window.cpp" $(pkg-config --cflags --libs Qt5Widgets)
 fi
 
+# A desktop session has a session bus, which the window asks at its first accessible change
+# whether a screen reader listens. Without one, libdbus starts dbus-launch to make one,
+# several milliseconds that no desktop user waits for, and that the bare window, which
+# changes nothing before it is shown, never pays.
+session=()
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || session=(dbus-run-session --)
 echo "bench: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run" >&2
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
+"${session[@]}" xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
     python3 "$root/bench/measure.py" --root "$root" --build "$build" --build-1m "$build_1m" --bare "$bare" "$@"
 echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) after the run" >&2
