@@ -84,19 +84,18 @@ class Process:
                 self.proc.wait()
 
 
-def cpu_seconds(pid, children):
-    """CPU time of a process, with that of its waited-for children when asked."""
+def children_cpu_seconds(pid):
+    """CPU time of a process's waited-for children, which the kernel gives in clock ticks only."""
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
-    utime, stime, cutime, cstime = (int(v) for v in fields[11:15])
-    own = utime + stime
-    return ((own + cutime + cstime) if children else (cutime + cstime)) / TICKS_PER_S
+    cutime, cstime = (int(v) for v in fields[13:15])
+    return (cutime + cstime) / TICKS_PER_S
 
 
-def thread_cpu_seconds(pid):
-    """CPU time of each thread by its role: the worker (the thread Qt names after SM_A),
-    the GUI thread and the others, from the scheduler's nanosecond counts."""
-    split = {"worker": 0.0, "GUI": 0.0, "other threads": 0.0}
+def thread_cpu_ns(pid):
+    """Nanoseconds on a CPU of each thread, by thread id, with the thread's role: the worker
+    (the thread Qt names after SM_A), the GUI thread or one of the others."""
+    threads = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{tid}/comm") as f:
@@ -106,7 +105,17 @@ def thread_cpu_seconds(pid):
         except OSError:
             continue
         role = "GUI" if tid == str(pid) else "worker" if name == "SM_A" else "other threads"
-        split[role] += ns / 1e9
+        threads[tid] = (role, ns)
+    return threads
+
+
+def thread_cpu_seconds(before, after):
+    """CPU seconds of each role between two thread_cpu_ns readings. A thread started in
+    between counts whole; one that ended in between (Qt's pooled threads end when idle)
+    is left out rather than subtracted."""
+    split = {"worker": 0.0, "GUI": 0.0, "other threads": 0.0}
+    for tid, (role, ns) in after.items():
+        split[role] += (ns - before.get(tid, (role, 0))[1]) / 1e9
     return split
 
 
@@ -317,29 +326,28 @@ class Bench:
                             self.dfu_util, str(pause_s)], self.env(loop_device))
             time.sleep(2)
             t0 = time.monotonic()
-            tool0, loop0 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
-            threads0, children0, listed0 = thread_cpu_seconds(tool.proc.pid), \
-                cpu_seconds(tool.proc.pid, False), len(loop.lines)
+            loop0, children0, threads0, listed0 = children_cpu_seconds(loop.proc.pid), \
+                children_cpu_seconds(tool.proc.pid), thread_cpu_ns(tool.proc.pid), len(loop.lines)
             time.sleep(self.args.cpu_window)
-            tool1, loop1 = cpu_seconds(tool.proc.pid, True), cpu_seconds(loop.proc.pid, False)
-            threads1, children1, listed1 = thread_cpu_seconds(tool.proc.pid), \
-                cpu_seconds(tool.proc.pid, False), len(loop.lines)
+            loop1, children1, threads1, listed1 = children_cpu_seconds(loop.proc.pid), \
+                children_cpu_seconds(tool.proc.pid), thread_cpu_ns(tool.proc.pid), len(loop.lines)
             elapsed_min = (time.monotonic() - t0) / 60
-            tool_cpu.append((tool1 - tool0) / elapsed_min)
-            loop_cpu.append((loop1 - loop0) / elapsed_min)
-            split = {role: (threads1[role] - threads0[role]) / elapsed_min for role in threads0}
+            # The tool's own threads to the nanosecond; children are known only in clock ticks.
+            split = {role: cpu / elapsed_min for role, cpu in thread_cpu_seconds(threads0, threads1).items()}
             split["children"] = (children1 - children0) / elapsed_min
+            tool_cpu.append(sum(split.values()))
+            loop_cpu.append((loop1 - loop0) / elapsed_min)
             splits.append(split)
             # The tool lists at the loop's cadence (the same pause plus one listing).
-            per_listing.append((threads1["worker"] - threads0["worker"]) / max(1, listed1 - listed0))
+            per_listing.append(split["worker"] * elapsed_min / max(1, listed1 - listed0))
             tool.stop()
             loop.stop()
         tool, loop = median(tool_cpu), median(loop_cpu)
-        self.rows.append((f"CPU per minute, idle, {label}", f"{tool:.2f} s",
-                          f"`dfu-util -l` every {pause_s * 1000:.0f} ms", f"{loop:.2f} s", tool / loop))
+        self.rows.append((f"CPU per minute, idle, {label}", f"{tool:.3f} s",
+                          f"`dfu-util -l` every {pause_s * 1000:.0f} ms", f"{loop:.3f} s", tool / loop))
         self.notes.append(f"CPU per minute, idle, {label}, by thread (median s): " +
                           ", ".join(f"{role} {median([s[role] for s in splits]):.3f}" for role in splits[0]) +
-                          f"; the worker thread per listing {median(per_listing) * 1000:.2f} ms (listings "
+                          f"; the worker thread per listing {median(per_listing) * 1000:.3f} ms (listings "
                           f"counted at the loop's cadence).")
 
     def raw_upgrade(self, build, device_dir, size):
@@ -383,9 +391,9 @@ class Bench:
                             "click", "1"], check=True, timeout=60)
             at, clicked = tool.wait_for("Install clicked", at)
             at, download = tool.wait_for('"0x08000000:leave"', at)
-            gui_before = thread_cpu_seconds(tool.proc.pid)["GUI"]
+            gui_before = thread_cpu_ns(tool.proc.pid)
             at, downloaded = tool.wait_for("SM_A: /sig_FwDownloaded", at)
-            gui_during = thread_cpu_seconds(tool.proc.pid)["GUI"] - gui_before
+            gui_during = thread_cpu_seconds(gui_before, thread_cpu_ns(tool.proc.pid))["GUI"]
             at, seen = tool.wait_for("SM_A: /sig_DevConn", at)
             at, readback = tool.wait_for('"-U", ', at)
             at, compared = tool.wait_for("SM_A: /sig_FwUploadedMatches", at)
@@ -548,7 +556,7 @@ def main():
     parser.add_argument("--pacing-runs", type=int, default=2)
     parser.add_argument("--upgrade-runs", type=int, default=3)
     parser.add_argument("--log-runs", type=int, default=3)
-    parser.add_argument("--cpu-window", type=float, default=15.0)
+    parser.add_argument("--cpu-window", type=float, default=60.0)
     parser.add_argument("figures", nargs="*", default=["startup", "memory", "language", "cpu", "upgrade", "upgrade-1m", "simulator", "log"])
     args = parser.parse_args()
     try:

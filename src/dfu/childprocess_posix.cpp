@@ -249,7 +249,9 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
         argv.append(word.data());
     argv.append(nullptr);
 
-    const ChildSetup setup{path.constData(), argv.data(), out[1], err[1], highestDescriptor()};
+    // Only a kernel without close_range needs it; the tool never changes its own limit.
+    static const int highest = highestDescriptor();
+    const ChildSetup setup{path.constData(), argv.data(), out[1], err[1], highest};
     int failure = 0;
     const pid_t pid = startChild(setup, &failure);
     closeDescriptor(out[1]);

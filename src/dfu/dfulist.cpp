@@ -2,8 +2,8 @@
 
 #include "dfu/dfurunner.h"
 
-#include <QRegularExpression>
 #include <QSet>
+#include <QStringView>
 
 namespace {
 
@@ -11,33 +11,87 @@ namespace {
 // Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path="1-2", alt=0,
 // name="@Internal Flash  /0x08000000/04*016Kg,01*064Kg,07*128Kg", serial="377936813435"
 // "Found Runtime:" lines and other products or releases are not the bootloader.
-const QRegularExpression &listLinePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("^Found DFU: \\[0483:df11\\] ver=2200"));
-    return pattern;
-}
-
-const QRegularExpression &serialPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("serial=\"([0-9a-fA-F]+)\""));
-    return pattern;
-}
+// The worker lists twice a second, so the lines are read in place, without a pattern
+// engine or a copy of each line.
+const QLatin1String listLineStart("Found DFU: [0483:df11] ver=2200");
+const QLatin1String serialField("serial=\"");
 
 // dfu-util 0.11 writes, for a bootloader it is not allowed to open:
 // dfu-util: Cannot open DFU device 0483:df11 found on devnum 7 (LIBUSB_ERROR_ACCESS)
 // 0.9 stops after the IDs, and Windows builds leave out the program name.
-const QRegularExpression &inaccessiblePattern()
+const QLatin1String cannotOpen("Cannot open DFU device 0483:df11");
+
+// The parts of a text between line feeds, empty ones included; a carriage return before
+// a line feed stays with its line.
+class Lines
 {
-    static const QRegularExpression pattern(QStringLiteral("Cannot open DFU device 0483:df11\\b"));
-    return pattern;
+public:
+    explicit Lines(QStringView text)
+        : text(text)
+    {}
+
+    bool next(QStringView &line)
+    {
+        if (position > text.size())
+            return false;
+        qsizetype end = text.indexOf(QLatin1Char('\n'), position);
+        if (end < 0)
+            end = text.size();
+        line = text.mid(position, end - position);
+        position = end + 1;
+        return true;
+    }
+
+private:
+    QStringView text;
+    qsizetype position = 0;
+};
+
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+bool isWordCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 128 && (isHexDigit(c) || (u >= 'g' && u <= 'z') || (u >= 'G' && u <= 'Z') || u == '_');
+}
+
+// The first serial="..." field that holds one or more hexadecimal digits and nothing else;
+// a null view when the line has none.
+QStringView hexadecimalSerial(QStringView line)
+{
+    for (qsizetype field = line.indexOf(serialField); field >= 0; field = line.indexOf(serialField, field + 1)) {
+        const qsizetype start = field + serialField.size();
+        qsizetype end = start;
+        while (end < line.size() && isHexDigit(line.at(end)))
+            ++end;
+        if (end > start && end < line.size() && line.at(end) == QLatin1Char('"'))
+            return line.mid(start, end - start);
+    }
+    return {};
+}
+
+// The ID must end there: "0483:df110" is another product.
+bool namesInaccessibleBootloader(QStringView line)
+{
+    for (qsizetype at = line.indexOf(cannotOpen); at >= 0; at = line.indexOf(cannotOpen, at + 1)) {
+        const qsizetype after = at + cannotOpen.size();
+        if (after == line.size() || !isWordCharacter(line.at(after)))
+            return true;
+    }
+    return false;
 }
 
 QStringList inaccessibleLines(const QString &errorOutput)
 {
     QStringList lines;
-    for (const QString &line : errorOutput.split(QLatin1Char('\n'))) {
-        if (inaccessiblePattern().match(line).hasMatch())
-            lines << line.trimmed();
+    Lines all(errorOutput);
+    for (QStringView line; all.next(line);) {
+        if (namesInaccessibleBootloader(line))
+            lines << line.trimmed().toString();
     }
     return lines;
 }
@@ -55,22 +109,22 @@ DfuDeviceList parseListedDevices(const QString &output)
 {
     DfuDeviceList parse;
     int matchedLines = 0;
-    const QStringList lines = output.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (!listLinePattern().match(line).hasMatch())
+    Lines all(output);
+    for (QStringView line; all.next(line);) {
+        if (!line.startsWith(listLineStart))
             continue;
-        const QRegularExpressionMatch serial = serialPattern().match(line);
+        const QStringView serial = hexadecimalSerial(line);
         // Some genuine bootloaders report a serial that is not hexadecimal (F4 parts:
         // serial="STM32FxSTM32"); such a device cannot be told from another one, so it is
         // never taken as the device, but it is there.
-        if (!serial.hasMatch()) {
-            parse.unidentified = line;
+        if (serial.isNull()) {
+            parse.unidentified = line.toString();
             parse.result = no_dfu_device;
             return parse;
         }
         ++matchedLines;
-        if (parse.serials.isEmpty() || parse.serials.last() != serial.captured(1))
-            parse.serials << serial.captured(1);
+        if (parse.serials.isEmpty() || parse.serials.last() != serial)
+            parse.serials << serial.toString();
     }
     parse.serialCount = parse.serials.size();
     parse.result = classify(parse.serialCount, matchedLines);

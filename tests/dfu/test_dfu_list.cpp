@@ -69,6 +69,25 @@ void TestDfuList::parse_data()
         << QStringLiteral("Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=0\n")
         << int(no_dfu_device) << QStringList{} << 0
         << QStringLiteral("Found DFU: [0483:df11] ver=2200, devnum=7, cfg=1, intf=0, path=\"1-2\", alt=0");
+    const QString head = QStringLiteral("Found DFU: [0483:df11] ver=2200, alt=0, ");
+    QTest::addRow("serial at the end of the output, no line feed")
+        << device(a, 3) + head + QStringLiteral("serial=\"%1\"").arg(a) << int(one_dfu_device) << QStringList{a} << 1
+        << QString();
+    QTest::addRow("empty serial") << device(a, 3) + head + "serial=\"\"\n"
+                                  << int(no_dfu_device) << QStringList{a} << 0 << head + "serial=\"\"";
+    QTest::addRow("serial without its closing quote")
+        << head + QStringLiteral("serial=\"%1").arg(a) << int(no_dfu_device) << QStringList{} << 0
+        << head + QStringLiteral("serial=\"%1").arg(a);
+    QTest::addRow("a hexadecimal serial field after an unusable one")
+        << device(a, 3) + head + QStringLiteral("serial=\"UNKNOWN\", serial=\"%1\"\n").arg(a) << int(one_dfu_device)
+        << QStringList{a} << 1 << QString();
+    QTest::addRow("Windows line ends, serial not usable")
+        << QString(banner).replace("\n", "\r\n") + head + "serial=\"UNKNOWN\"\r\n"
+        << int(no_dfu_device) << QStringList{} << 0 << head + "serial=\"UNKNOWN\"\r";
+    QTest::addRow("release cut short ignored")
+        << listLine(QStringLiteral("serial=\"%1\"").arg(b), 0, QStringLiteral("Found DFU: [0483:df11] ver=220"))
+               + device(a)
+        << int(one_dfu_device) << QStringList{a} << 1 << QString();
 }
 
 void TestDfuList::parse()
@@ -138,6 +157,13 @@ void TestDfuList::parseStandardError_data()
         << "dfu-util: Cannot open DFU device 1d50:6017 found on devnum 9 (LIBUSB_ERROR_ACCESS)\n"
            "dfu-util: Cannot open DFU device 0483:df110 found on devnum 9 (LIBUSB_ERROR_ACCESS)\n"
         << int(one_dfu_device) << QStringList{a} << none << 1;
+    QTest::addRow("no access: dfu-util 0.9, last line without a line feed")
+        << QString(banner) << "dfu-util: Cannot open DFU device 0483:df11" << int(inaccessible_dfu_device) << none
+        << QStringList{"dfu-util: Cannot open DFU device 0483:df11"} << 1;
+    QTest::addRow("no access: a longer ID first, then the bootloader's")
+        << QString(banner) << "Cannot open DFU device 0483:df11_ or Cannot open DFU device 0483:df11.\n"
+        << int(inaccessible_dfu_device) << none
+        << QStringList{"Cannot open DFU device 0483:df11_ or Cannot open DFU device 0483:df11."} << 1;
 }
 
 void TestDfuList::parseStandardError()
