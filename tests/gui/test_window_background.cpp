@@ -17,8 +17,8 @@ double meanDifference(const QImage &shown, const QImage &expected)
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb seen = shown.pixel(x, y);
             const QRgb wanted = expected.pixel(x, y);
-            sum += qAbs(qRed(seen) - qRed(wanted)) + qAbs(qGreen(seen) - qGreen(wanted)) +
-                   qAbs(qBlue(seen) - qBlue(wanted));
+            sum += qAbs(qRed(seen) - qRed(wanted)) + qAbs(qGreen(seen) - qGreen(wanted))
+                   + qAbs(qBlue(seen) - qBlue(wanted));
         }
     }
     return double(sum) / (shown.width() * shown.height());
