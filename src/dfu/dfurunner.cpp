@@ -24,19 +24,6 @@ QString programPath(const DfuCommandLine &entry)
     return dfuToolDirectory + QLatin1Char('/') + entry.program;
 }
 
-// QDir builds a file-information object for the check, and the worker asks it about the
-// same path on every listing.
-bool isAbsoluteProgram(const QString &program)
-{
-    thread_local QString checked;
-    thread_local bool absolute = false;
-    if (program != checked) {
-        absolute = QDir::isAbsolutePath(program);
-        checked = program;
-    }
-    return absolute;
-}
-
 // Both channels are read as they come, so that a child printing without end on either one
 // is held to the cap.
 struct ChildOutput
@@ -112,7 +99,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
     const QString program = programPath(entry);
     const QStringList arguments = entry.arguments + extraArguments;
     ChildOutput output{CappedOutput(), CappedOutput(), DfuProgressReader(options.progress)};
-    if (!isAbsoluteProgram(program)) {
+    if (!QDir::isAbsolutePath(program)) {
         qInfo() << "Could not start" << program << "as it is not named by an absolute path";
         return finishRun(-1, output, program, arguments);
     }
