@@ -1,10 +1,11 @@
 #include "app/fonts.h"
 
+#include "base/resourcepages.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QFont>
 #include <QFontDatabase>
-#include <QResource>
 
 QString brandFontFamily;
 
@@ -15,11 +16,8 @@ namespace {
 // another for each face it draws, since FreeType cannot open a resource path.
 int addApplicationFont(const QString &path)
 {
-    const QResource resource(path);
-    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-        return QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size())));
-    return QFontDatabase::addApplicationFont(path);
+    const QByteArray bytes = carriedBytes(path);
+    return bytes.isNull() ? QFontDatabase::addApplicationFont(path) : QFontDatabase::addApplicationFontFromData(bytes);
 }
 
 } // namespace

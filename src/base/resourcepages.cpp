@@ -24,3 +24,13 @@ void releaseResourcePages(const QString &resourcePath)
     Q_UNUSED(resourcePath)
 #endif
 }
+
+QByteArray carriedBytes(const QString &resourcePath)
+{
+    const QResource resource(resourcePath);
+    if (!resource.isValid())
+        return QByteArray();
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size()));
+}

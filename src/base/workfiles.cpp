@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
-#include <QResource>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -134,13 +133,9 @@ QString copyFailure(const QString &name, const QString &target, const QString &q
 // short is removed at once. Returns the reason of a failure, or a null text.
 QString copyResource(const QString &resourcePath, const QString &target)
 {
-    const QResource resource(resourcePath);
-    if (!resource.isValid())
+    const QByteArray bytes = carriedBytes(resourcePath);
+    if (bytes.isNull())
         return QStringLiteral("No such carried file");
-    const QByteArray bytes =
-        resource.compressionAlgorithm() == QResource::NoCompression
-            ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), int(resource.size()))
-            : resource.uncompressedData();
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return out.errorString();
