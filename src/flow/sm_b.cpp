@@ -126,26 +126,28 @@ void SM_B::passProgress(int phase, int percent)
 }
 
 // Such a device is never accepted, so the flow stays in B1; only the window is told. The
-// worker's next no-device report means the situation is over.
+// worker's next no-device report means the situation is over. Those reports come with every
+// scan, so they are listened to only while such a device is shown: an idle tool's scans then
+// do not wake this thread.
 void SM_B::connectUnusableDeviceReports()
 {
     if (!worker)
         return;
     connect(worker, &SM_A::sig_DeviceUnusable, this, &SM_B::reportUnusableDevice);
-    connect(worker, &SM_A::sig_NoDevConn, this, [this] {
-        if (unusableDeviceShown && B1->active()) {
-            unusableDeviceShown = false;
-            emit sig_UpgradeImpossible();
-        }
-    });
-    connect(B1, &QState::exited, this, [this] { unusableDeviceShown = false; });
+    connect(B1, &QState::exited, this, [this] { disconnect(unusableDeviceGone); });
 }
 
 void SM_B::reportUnusableDevice(DeviceProblem problem)
 {
     if (!B1->active())
         return;
-    unusableDeviceShown = true;
+    if (!unusableDeviceGone) {
+        unusableDeviceGone = connect(worker, &SM_A::sig_NoDevConn, this, [this] {
+            // A report queued before the disconnection still arrives.
+            if (disconnect(unusableDeviceGone) && B1->active())
+                emit sig_UpgradeImpossible();
+        });
+    }
     emit sig_DeviceUnusable(problem);
 }
 

@@ -74,8 +74,8 @@ private:
     // The number of the worker's record that the deciding guard saw when B1 was left;
     // requests are made for that record only.
     quint64 acceptedRecord = 0;
-    // An unusable device is reported on the window since B1 was entered.
-    bool unusableDeviceShown = false;
+    // Connected while an unusable device is shown on the window, since B1 was entered.
+    QMetaObject::Connection unusableDeviceGone;
     QState *B1;
     QState *B2;
     QState *B3;
