@@ -310,8 +310,10 @@ class Bench:
 
     def idle_cpu(self, label, prepare_args, ready_text, pause_s):
         """CPU per minute of the tool and its dfu-util runs, against a loop that lists with
-        dfu-util at the tool's cadence (its pause plus one listing), both at once."""
-        tool_cpu, loop_cpu, splits, per_listing = [], [], [], []
+        dfu-util at the tool's cadence (its pause plus one listing), both at once. The runs
+        go side by side, each pair on its own emulated devices: the children are counted in
+        clock ticks, so only a long window makes their 10 ms steps small beside the figure."""
+        pairs = []
         for run in range(self.args.cpu_runs):
             tool_device = self.device(f"cpu-tool-{run}", *prepare_args)
             loop_device = self.device(f"cpu-loop-{run}", *prepare_args)
@@ -324,14 +326,19 @@ class Bench:
                             "    print('listed', flush=True)\n"
                             "    time.sleep(float(sys.argv[2]))\n",
                             self.dfu_util, str(pause_s)], self.env(loop_device))
-            time.sleep(2)
-            t0 = time.monotonic()
-            loop0, children0, threads0, listed0 = children_cpu_seconds(loop.proc.pid), \
-                children_cpu_seconds(tool.proc.pid), thread_cpu_ns(tool.proc.pid), len(loop.lines)
-            time.sleep(self.args.cpu_window)
-            loop1, children1, threads1, listed1 = children_cpu_seconds(loop.proc.pid), \
-                children_cpu_seconds(tool.proc.pid), thread_cpu_ns(tool.proc.pid), len(loop.lines)
-            elapsed_min = (time.monotonic() - t0) / 60
+            pairs.append((tool, loop))
+        time.sleep(2)
+
+        def reading(tool, loop):
+            return (children_cpu_seconds(loop.proc.pid), children_cpu_seconds(tool.proc.pid),
+                    thread_cpu_ns(tool.proc.pid), len(loop.lines), time.monotonic())
+
+        before = [reading(tool, loop) for tool, loop in pairs]
+        time.sleep(self.args.cpu_window)
+        after = [reading(tool, loop) for tool, loop in pairs]
+        tool_cpu, loop_cpu, splits, per_listing = [], [], [], []
+        for (loop0, children0, threads0, listed0, t0), (loop1, children1, threads1, listed1, t1) in zip(before, after):
+            elapsed_min = (t1 - t0) / 60
             # The tool's own threads to the nanosecond; children are known only in clock ticks.
             split = {role: cpu / elapsed_min for role, cpu in thread_cpu_seconds(threads0, threads1).items()}
             split["children"] = (children1 - children0) / elapsed_min
@@ -340,6 +347,7 @@ class Bench:
             splits.append(split)
             # The tool lists at the loop's cadence (the same pause plus one listing).
             per_listing.append(split["worker"] * elapsed_min / max(1, listed1 - listed0))
+        for tool, loop in pairs:
             tool.stop()
             loop.stop()
         tool, loop = median(tool_cpu), median(loop_cpu)
@@ -556,7 +564,7 @@ def main():
     parser.add_argument("--pacing-runs", type=int, default=2)
     parser.add_argument("--upgrade-runs", type=int, default=3)
     parser.add_argument("--log-runs", type=int, default=3)
-    parser.add_argument("--cpu-window", type=float, default=60.0)
+    parser.add_argument("--cpu-window", type=float, default=240.0)
     parser.add_argument("figures", nargs="*", default=["startup", "memory", "language", "cpu", "upgrade", "upgrade-1m", "simulator", "log"])
     args = parser.parse_args()
     try:
