@@ -11,8 +11,8 @@
 // input, waited for on the calling thread without an event loop. The destructor ends and
 // reaps a child that is still running.
 //
-// On Linux the child is started with posix_spawn, so that the large GUI process is never
-// copied for a short dfu-util run; elsewhere QProcess starts it.
+// On Linux the child is started with vfork and execve, so that the large GUI process is
+// never copied for a short dfu-util run; elsewhere QProcess starts it.
 class ChildProcess
 {
 public:
@@ -28,6 +28,10 @@ public:
     bool isRunning() const;
     // Returns once output arrived, the child ended, or `ms` passed.
     void waitForActivity(int ms);
+    // Returns once the child ended or `ms` passed, and only then takes in what is waiting on
+    // both channels: for a child whose output is short and wanted only as a whole, one wake
+    // instead of one for each piece it prints.
+    void waitForEnd(int ms);
     // Returns true once the child has ended, waiting at most `ms`.
     bool waitForFinished(int ms);
     void terminate();

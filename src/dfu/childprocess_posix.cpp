@@ -307,6 +307,18 @@ void ChildProcess::waitForActivity(int ms)
     impl->reapIfEnded();
 }
 
+void ChildProcess::waitForEnd(int ms)
+{
+    if (!impl->running())
+        return;
+    impl->pollEnd(ms);
+    impl->reapIfEnded();
+    if (impl->running()) {
+        impl->standardOutput.drain();
+        impl->standardError.drain();
+    }
+}
+
 bool ChildProcess::waitForFinished(int ms)
 {
     const QDeadlineTimer deadline = ms < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(ms);

@@ -41,6 +41,12 @@ void ChildProcess::waitForActivity(int ms)
         impl->process.waitForFinished(ms);
 }
 
+// QProcess reads both channels while it waits.
+void ChildProcess::waitForEnd(int ms)
+{
+    impl->process.waitForFinished(ms);
+}
+
 bool ChildProcess::waitForFinished(int ms)
 {
     return impl->process.waitForFinished(ms);

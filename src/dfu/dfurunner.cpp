@@ -84,10 +84,15 @@ void endChild(ChildProcess &process, ChildOutput &output)
 }
 
 // Reads what arrives within `ms`; data is taken as it comes so that the cap, not the
-// child, decides how much is held.
-void waitForChild(ChildProcess &process, ChildOutput &output, int ms)
+// child, decides how much is held. A listing is short and read once it has ended (or at
+// each pass): dfu-util prints its banner before it reads the bus, and waking for that alone
+// would cost every listing of an idle tool a second wake of the worker.
+void waitForChild(ChildProcess &process, ChildOutput &output, int ms, DfuCommand command)
 {
-    process.waitForActivity(ms);
+    if (command == List)
+        process.waitForEnd(ms);
+    else
+        process.waitForActivity(ms);
     output.readFrom(process);
 }
 
@@ -141,7 +146,7 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
             reported = true;
         }
         const qint64 untilReport = reported ? stopCheckMs : options.firstWaitMs - clock.elapsed();
-        waitForChild(process, output, int(qBound<qint64>(1, untilReport, stopCheckMs)));
+        waitForChild(process, output, int(qBound<qint64>(1, untilReport, stopCheckMs)), command);
     }
     output.readFrom(process);
 

@@ -27,12 +27,18 @@ struct Collected
     QByteArray errorOutput;
 };
 
-// Reads both channels the way the runner does until the child has ended.
-Collected runToEnd(ChildProcess &child)
+enum class Waiting { ForActivity, ForEnd };
+
+// Reads both channels the way the runner does until the child has ended: as the output
+// comes, or, as for a listing, once it has ended or at each pass.
+Collected runToEnd(ChildProcess &child, Waiting waiting = Waiting::ForActivity)
 {
     Collected collected;
     while (child.isRunning()) {
-        child.waitForActivity(40);
+        if (waiting == Waiting::ForEnd)
+            child.waitForEnd(40);
+        else
+            child.waitForActivity(40);
         collected.output += child.takeStandardOutput();
         collected.errorOutput += child.takeStandardError();
     }
@@ -42,6 +48,8 @@ Collected runToEnd(ChildProcess &child)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Waiting)
 
 class TestDfuChildProcess : public QObject
 {
@@ -68,28 +76,35 @@ private:
 
 void TestDfuChildProcess::outputAndExit_data()
 {
+    QTest::addColumn<Waiting>("waiting");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("output");
     QTest::addColumn<QByteArray>("errorOutput");
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<int>("exitCode");
 
-    QTest::addRow("both channels, exit 0") << QStringList{"print", "out\n", "0", "err\n"} << QByteArray("out\n")
-                                           << QByteArray("err\n") << int(QProcess::NormalExit) << 0;
-    QTest::addRow("exit code") << QStringList{"print", "", "74"} << QByteArray() << QByteArray()
-                               << int(QProcess::NormalExit) << 74;
-    QTest::addRow("crash") << QStringList{"crash"} << QByteArray("before the crash\n") << QByteArray()
-                           << int(QProcess::CrashExit) << 0;
-    // More than a pipe holds, on each channel: read while the child still writes.
-    QTest::addRow("3 MiB on standard output")
-        << QStringList{"flood", "3145728", "0"} << QByteArray(3 * 1024 * 1024, 'x') << QByteArray()
-        << int(QProcess::NormalExit) << 0;
-    QTest::addRow("3 MiB on standard error") << QStringList{"flood-stderr", "3145728", "5"} << QByteArray()
-                                             << QByteArray(3 * 1024 * 1024, 'x') << int(QProcess::NormalExit) << 5;
+    for (const Waiting waiting : {Waiting::ForActivity, Waiting::ForEnd}) {
+        const char *way = waiting == Waiting::ForEnd ? "waiting for the end" : "waiting for output";
+        QTest::addRow("both channels, exit 0, %s", way)
+            << waiting << QStringList{"print", "out\n", "0", "err\n"} << QByteArray("out\n") << QByteArray("err\n")
+            << int(QProcess::NormalExit) << 0;
+        QTest::addRow("exit code, %s", way) << waiting << QStringList{"print", "", "74"} << QByteArray() << QByteArray()
+                                            << int(QProcess::NormalExit) << 74;
+        QTest::addRow("crash, %s", way) << waiting << QStringList{"crash"} << QByteArray("before the crash\n")
+                                        << QByteArray() << int(QProcess::CrashExit) << 0;
+        // More than a pipe holds, on each channel: read while the child still writes.
+        QTest::addRow("3 MiB on standard output, %s", way)
+            << waiting << QStringList{"flood", "3145728", "0"} << QByteArray(3 * 1024 * 1024, 'x') << QByteArray()
+            << int(QProcess::NormalExit) << 0;
+        QTest::addRow("3 MiB on standard error, %s", way)
+            << waiting << QStringList{"flood-stderr", "3145728", "5"} << QByteArray()
+            << QByteArray(3 * 1024 * 1024, 'x') << int(QProcess::NormalExit) << 5;
+    }
 }
 
 void TestDfuChildProcess::outputAndExit()
 {
+    QFETCH(Waiting, waiting);
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, output);
     QFETCH(QByteArray, errorOutput);
@@ -98,7 +113,7 @@ void TestDfuChildProcess::outputAndExit()
 
     ChildProcess child;
     QVERIFY2(child.start(fixtureProgram(), arguments), qPrintable(child.errorString()));
-    const Collected collected = runToEnd(child);
+    const Collected collected = runToEnd(child, waiting);
     QCOMPARE(collected.output, output);
     QCOMPARE(collected.errorOutput, errorOutput);
     QCOMPARE(int(child.exitStatus()), exitStatus);
