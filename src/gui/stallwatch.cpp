@@ -8,6 +8,9 @@ StallWatch::StallWatch(int noteAfterMs, QObject *parent)
     , tick(new QTimer(this))
 {
     tick->setInterval(qMin(noteAfterMs, 1000));
+    // The note names whole seconds. A coarse timer may fire up to 5 % early, so it would
+    // name the same second twice now and then, or skip one.
+    tick->setTimerType(Qt::PreciseTimer);
     connect(tick, &QTimer::timeout, this, &StallWatch::check);
 }
 
