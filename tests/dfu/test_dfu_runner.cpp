@@ -344,6 +344,9 @@ void TestDfuRunner::runEndsEarly_data()
         << int(UploadFw) << "hang" << 50 << StopAt::Report << "Run stopped on request:";
     QTest::addRow("child that ignores the terminate request")
         << int(UploadOtp) << "stubborn" << longWait << StopAt::Running << "Run stopped on request:";
+    // A listing waits for its child's end rather than for its output; a stop still ends it.
+    QTest::addRow("stop during a listing")
+        << int(List) << "hang" << longWait << StopAt::Running << "Run stopped on request:";
     QTest::addRow("listing outliving the first wait")
         << int(List) << "hang" << 50 << StopAt::Never << "will end the listing";
 }
