@@ -17,9 +17,11 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -295,6 +297,8 @@ private slots:
     void initTestCase();
     void cataloguesAreComplete_data();
     void cataloguesAreComplete();
+    void brandFontsHoldEveryLetter_data();
+    void brandFontsHoldEveryLetter();
     void languageForUser_data();
     void languageForUser();
     void layoutPhrases_data();
@@ -340,6 +344,56 @@ void TestTranslation::cataloguesAreComplete()
                           .arg(message.context, message.source, translation);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The carried brand fonts are cut down from fuller ones; a letter cut away would be drawn in
+// another font, among letters of the brand font.
+void TestTranslation::brandFontsHoldEveryLetter_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("fullFont");
+    QTest::addColumn<QString>("carriedFont");
+    const QStringList languages = QStringList{originalLanguage} + translatedLanguages();
+    const QList<QPair<QString, QString>> faces{
+        {QStringLiteral(UPGRADE_FULL_BRAND_FONT_REGULAR), QStringLiteral(":resources/KelvoraSans-Regular.otf")},
+        {QStringLiteral(UPGRADE_FULL_BRAND_FONT_BOLD), QStringLiteral(":resources/KelvoraSans-Bold.otf")}};
+    for (const QString &language : languages) {
+        for (const auto &face : faces)
+            QTest::addRow("%s %s", qPrintable(language), qPrintable(QFileInfo(face.second).baseName()))
+                << language << face.first << face.second;
+    }
+}
+
+void TestTranslation::brandFontsHoldEveryLetter()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, fullFont);
+    QFETCH(QString, carriedFont);
+    QTranslator translator;
+    QVERIFY(language == originalLanguage
+            || translator.load(QStringLiteral("upgrade_") + language, QStringLiteral(":/translations")));
+    QFile carriedFile(carriedFont);
+    QVERIFY(carriedFile.open(QIODevice::ReadOnly));
+    const QRawFont full(fullFont, 11);
+    const QRawFont carried(carriedFile.readAll(), 11);
+    QVERIFY2(full.isValid(), qPrintable(fullFont));
+    QVERIFY(carried.isValid());
+    QCOMPARE(carried.familyName(), full.familyName());
+
+    const QList<Message> messages = referenceMessages();
+    QVERIFY2(messages.size() > 50, UPGRADE_TRANSLATION_REFERENCE);
+    QString lacking;
+    for (const Message &message : messages) {
+        const QString text = language == originalLanguage
+                                 ? message.source
+                                 : translator.translate(qPrintable(message.context), qPrintable(message.source));
+        for (const uint letter : text.toUcs4()) {
+            if (full.supportsCharacter(letter) && !carried.supportsCharacter(letter)
+                && !lacking.contains(QString::fromUcs4(&letter, 1)))
+                lacking += QString::fromUcs4(&letter, 1);
+        }
+    }
+    QVERIFY2(lacking.isEmpty(), qPrintable(QStringLiteral("not carried: ") + lacking));
 }
 
 void TestTranslation::languageForUser_data()
