@@ -1,3 +1,4 @@
+#include "app/fontconfigurationpreload.h"
 #include "app/openglintegration.h"
 #include "app/platformcheck.h"
 #include "app/startup.h"
@@ -17,8 +18,10 @@ int main(int argc, char *argv[])
     }
     OpenGlIntegrationOff openGlOff;
     markStartupStep("platform-check");
+    FontConfigurationPreload fontConfiguration;
     QApplication app(argc, argv);
     platform.release();
+    fontConfiguration.wait();
     markStartupStep("application");
     if (!startApplication(app))
         return 1;

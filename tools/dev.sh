@@ -31,7 +31,7 @@ export SOURCE_DATE_EPOCH
 packages=(
     cmake g++ make pkg-config
     qtbase5-dev qtbase5-dev-tools qttools5-dev-tools fonts-noto-cjk fonttools
-    dfu-util fonts-inter libusb-1.0-0-dev libx11-dev desktop-file-utils
+    dfu-util fonts-inter libusb-1.0-0-dev libx11-dev libfontconfig-dev desktop-file-utils
     xvfb xauth xdotool x11-utils imagemagick
     dbus dbus-daemon at-spi2-core python3-pyatspi python3-dbusmock
     dpkg-dev file lintian appstream man-db clang-format
