@@ -1,8 +1,11 @@
 #include "app/translation.h"
 
+#include "base/resourcepages.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -17,6 +20,16 @@ const QString pseudoLanguage = QStringLiteral("pseudo");
 bool isCarried(const QString &language)
 {
     return language == pseudoLanguage || carriedLanguages().contains(language);
+}
+
+// Listing the catalogues brings their pages in with the program's pages around them; what
+// the chosen one is asked for later is read again as it is needed.
+void releaseCataloguePages()
+{
+    QStringList paths;
+    for (const QFileInfo &file : QDir(catalogueFolder).entryInfoList(QDir::Files))
+        paths << file.filePath();
+    releaseResourcePages(paths);
 }
 
 } // namespace
@@ -57,11 +70,12 @@ QString installTranslation(QCoreApplication &app, const QString &requested)
         return QString();
     const QString language =
         requested.isEmpty() ? languageForUser(QLocale::system().uiLanguages(), carriedLanguages()) : requested;
-    if (language == originalLanguage)
-        return language;
-    auto *translator = new QTranslator(&app);
-    if (translator->load(cataloguePrefix + language, catalogueFolder))
-        QCoreApplication::installTranslator(translator);
+    if (language != originalLanguage) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(cataloguePrefix + language, catalogueFolder))
+            QCoreApplication::installTranslator(translator);
+    }
+    releaseCataloguePages();
     return language;
 }
 

@@ -2,26 +2,34 @@
 
 #include <QResource>
 
+#include <utility>
+#include <vector>
+
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
-void releaseResourcePages(const QString &resourcePath)
+void releaseResourcePages(const QStringList &resourcePaths)
 {
 #ifdef Q_OS_LINUX
-    const QResource resource(resourcePath);
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
-        return;
-    // Only the pages that lie wholly within the resource: its neighbours may be in use.
     const auto pageSize = quintptr(::sysconf(_SC_PAGESIZE));
-    const auto start = quintptr(resource.data());
-    const quintptr first = (start + pageSize - 1) & ~(pageSize - 1);
-    const quintptr end = (start + quintptr(resource.size())) & ~(pageSize - 1);
-    if (end > first)
+    std::vector<std::pair<quintptr, quintptr>> pages;
+    for (const QString &path : resourcePaths) {
+        const QResource resource(path);
+        if (!resource.isValid())
+            continue;
+        // Only the pages that lie wholly within the resource: its neighbours may be in use.
+        const auto start = quintptr(resource.data());
+        const quintptr first = (start + pageSize - 1) & ~(pageSize - 1);
+        const quintptr end = (start + quintptr(resource.size())) & ~(pageSize - 1);
+        if (end > first)
+            pages.emplace_back(first, end);
+    }
+    for (const auto &[first, end] : pages)
         ::madvise(reinterpret_cast<void *>(first), end - first, MADV_DONTNEED);
 #else
-    Q_UNUSED(resourcePath)
+    Q_UNUSED(resourcePaths)
 #endif
 }
 

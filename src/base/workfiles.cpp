@@ -201,7 +201,7 @@ bool extractWorkFiles(const QList<WorkFile> &files, bool requireAll, QString *fa
         const QString resourcePath = QStringLiteral(":resources/") + name;
         const QString reason = copyResource(resourcePath, workFilePath(file));
         if (reason.isNull()) {
-            releaseResourcePages(resourcePath);
+            releaseResourcePages({resourcePath});
             qDebug() << "Extracted " << name;
         } else {
             qInfo() << "Failed to extract " << name;

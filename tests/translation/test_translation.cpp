@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QResource>
 #include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
@@ -35,6 +36,10 @@
 
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -81,6 +86,29 @@ QStringList translatedLanguages()
     languages.removeAll(originalLanguage);
     return languages << QStringLiteral("pseudo");
 }
+
+#ifdef Q_OS_LINUX
+// The pages wholly within the bytes that are mapped into this process; -1 when unknown.
+int mappedPagesWithin(const uchar *data, qint64 size)
+{
+    QFile pagemap(QStringLiteral("/proc/self/pagemap"));
+    if (!pagemap.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return -1;
+    const auto pageSize = quintptr(::sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(data) + pageSize - 1) & ~(pageSize - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(pageSize - 1);
+    int mapped = 0;
+    for (quintptr page = first; page < end; page += pageSize) {
+        quint64 entry = 0;
+        if (!pagemap.seek(qint64(page / pageSize) * 8)
+            || pagemap.read(reinterpret_cast<char *>(&entry), sizeof entry) != sizeof entry)
+            return -1;
+        if (entry >> 63)
+            ++mapped;
+    }
+    return mapped;
+}
+#endif
 
 DeviceInfo device(const QString &revision)
 {
@@ -309,6 +337,8 @@ private slots:
     void logWindowControls_data();
     void logWindowControls();
     void statusNameFollowsTheLanguage();
+    void cataloguePagesAreGivenBack_data();
+    void cataloguePagesAreGivenBack();
     void everyTextHasRoom_data();
     void everyTextHasRoom();
 };
@@ -540,6 +570,60 @@ void TestTranslation::statusNameFollowsTheLanguage()
         run.window->statusLabel()->accessibleName(),
         QStringLiteral("Das Gerät im Aktualisierungsmodus hat nicht geantwortet. Trennen Sie es und schließen Sie es "
                        "erneut an."));
+}
+
+// The catalogues are read at start-up only: their pages are given back, and the chosen one
+// still translates, read again from the program.
+void TestTranslation::cataloguePagesAreGivenBack_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addRow("original") << originalLanguage;
+    QTest::addRow("de") << QStringLiteral("de");
+    QTest::addRow("ja") << QStringLiteral("ja");
+}
+
+void TestTranslation::cataloguePagesAreGivenBack()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("The program gives pages back on Linux only");
+#else
+    QFETCH(QString, language);
+    QTranslator reference;
+    QVERIFY(language == originalLanguage
+            || reference.load(QStringLiteral("upgrade_") + language, QStringLiteral(":/translations")));
+    const QList<Message> messages = referenceMessages();
+    QVERIFY2(messages.size() > 50, UPGRADE_TRANSLATION_REFERENCE);
+    QStringList expected;
+    for (const Message &message : messages) {
+        const QString translation = reference.translate(qPrintable(message.context), qPrintable(message.source));
+        expected << (translation.isEmpty() ? message.source : translation);
+    }
+
+    QList<QPair<const uchar *, qint64>> catalogues;
+    volatile uchar readBytes = 0;
+    for (const QFileInfo &file : QDir(QStringLiteral(":/translations")).entryInfoList(QDir::Files)) {
+        const QResource resource(file.filePath());
+        catalogues.append({resource.data(), resource.size()});
+        for (qint64 i = 0; i < resource.size(); ++i)
+            readBytes = readBytes ^ resource.data()[i];
+    }
+    const auto mappedPages = [&catalogues] {
+        int pages = 0;
+        for (const auto &catalogue : catalogues)
+            pages += mappedPagesWithin(catalogue.first, catalogue.second);
+        return pages;
+    };
+    QVERIFY(catalogues.size() > 5);
+    QVERIFY(mappedPages() > 0);
+
+    QCOMPARE(installTranslation(*qApp, language), language);
+    QCOMPARE(mappedPages(), 0);
+    QStringList shown;
+    for (const Message &message : messages)
+        shown << QCoreApplication::translate(qPrintable(message.context), qPrintable(message.source));
+    qDeleteAll(qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly));
+    QCOMPARE(shown, expected);
+#endif
 }
 
 void TestTranslation::everyTextHasRoom_data()
