@@ -170,6 +170,10 @@ class Bench:
     def __init__(self, args):
         self.args = args
         self.scratch = tempfile.mkdtemp(prefix="upgrade-bench-")
+        # A desktop session's runtime folder is a tmpfs (/run/user/UID), where the instance
+        # lock's flush costs nothing; under the scratch folder it would wait for the disk.
+        self.runtime = tempfile.mkdtemp(prefix="upgrade-bench-", dir="/dev/shm") if os.path.isdir("/dev/shm") \
+            else self.scratch
         self.rows = []
         self.dfu_util = shutil.which("dfu-util")
 
@@ -195,7 +199,7 @@ class Bench:
         if work:
             os.makedirs(work, exist_ok=True)
             env["TMPDIR"] = work
-            env["XDG_RUNTIME_DIR"] = work
+            env["XDG_RUNTIME_DIR"] = tempfile.mkdtemp(prefix="runtime-", dir=self.runtime)
         return env
 
     def tool(self, build, device_dir, tag, arguments=(), extra_env=None):
@@ -543,6 +547,7 @@ class Bench:
                 print(f"[{name} took {time.monotonic() - started:.0f} s]", file=sys.stderr, flush=True)
         finally:
             shutil.rmtree(self.scratch, ignore_errors=True)
+            shutil.rmtree(self.runtime, ignore_errors=True)
         print("| Figure | Tool | Baseline | Baseline | Ratio |")
         print("|---|---:|---|---:|---:|")
         for label, tool, base_label, base, ratio in self.rows:
