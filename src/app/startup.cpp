@@ -181,9 +181,6 @@ bool startApplication(QApplication &app)
 
     logWindowOwner = std::make_unique<LogWindow>();
     logWindow = logWindowOwner.get();
-    // The log window belongs to the main window: closing the main window ends the program
-    // even while the log window is shown.
-    logWindow->dialog()->setAttribute(Qt::WA_QuitOnClose, false);
     if (useLogWindow)
         qInstallMessageHandler(logWindowMessageHandler);
 
@@ -262,10 +259,10 @@ void connectApplicationSignals(QApplication &app)
     connectFlowToWindow(flow, mainWindow);
 
     addLogWindowShortcut(mainWindow);
-    addLogWindowShortcut(logWindow->dialog());
+    QObject::connect(logWindow, &LogWindow::dialogBuilt, logWindow, &addLogWindowShortcut, Qt::DirectConnection);
     // The shutdown blocks the event loop for seconds; the log window goes with the main
     // window rather than stay on the screen, frozen, meanwhile.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, logWindow, [] { logWindow->dialog()->hide(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, logWindow, &LogWindow::hide);
 }
 
 int finishApplication(int exitCode)

@@ -1,5 +1,6 @@
 #include "log/logwindow.h"
 
+#include "log/loglines.h"
 #include "log/logwindowdialog.h"
 #include "log/messageformat.h"
 
@@ -35,10 +36,10 @@ struct LoggedMessage
         , text(text)
     {}
 
-    void deliverTo(LogWindowDialog *dialog) const
+    void deliverTo(LogLines &lines) const
     {
         const QMessageLogContext context(pointer(file), line, pointer(function), pointer(category));
-        dialog->outputMessage(type, context, text);
+        lines.outputMessage(type, context, text);
     }
 
     static const char *pointer(const QByteArray &bytes) { return bytes.isNull() ? nullptr : bytes.constData(); }
@@ -48,7 +49,7 @@ struct LoggedMessage
 
 LogWindow::LogWindow(QObject *parent)
     : QObject(parent)
-    , logDialog(new LogWindowDialog)
+    , lines(new LogLines(this))
 {
     // The context cannot be queued as it is, so the signal runs on the logging thread
     // and relay() carries a copy across.
@@ -59,12 +60,19 @@ LogWindow::~LogWindow() = default;
 
 LogWindowDialog *LogWindow::dialog() const
 {
+    if (!logDialog) {
+        logDialog = std::make_unique<LogWindowDialog>(*lines);
+        // The log window belongs to the main window: closing the main window ends the
+        // program even while the log window is shown.
+        logDialog->setAttribute(Qt::WA_QuitOnClose, false);
+        emit dialogBuilt(logDialog.get());
+    }
     return logDialog.get();
 }
 
 void LogWindow::deliverQueuedMessages()
 {
-    QCoreApplication::sendPostedEvents(logDialog.get(), QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void LogWindow::outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg)
@@ -74,13 +82,19 @@ void LogWindow::outputMessage(QtMsgType type, const QMessageLogContext &context,
 
 void LogWindow::toggle_visibility(QMainWindow *mainWindow)
 {
-    if (logDialog->isVisible()) {
+    if (logDialog && logDialog->isVisible()) {
         logDialog->hide();
         return;
     }
-    logDialog->show();
+    dialog()->show();
     if (mainWindow)
         placeBeside(*mainWindow);
+}
+
+void LogWindow::hide()
+{
+    if (logDialog)
+        logDialog->hide();
 }
 
 // To the right of the main window and top-aligned with it, but moved (and if need be made
@@ -113,9 +127,8 @@ void LogWindow::placeBeside(const QMainWindow &mainWindow)
 
 void LogWindow::relay(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    LogWindowDialog *dialog = logDialog.get();
-    if (QThread::currentThread() == dialog->thread()) {
-        dialog->outputMessage(type, context, msg);
+    if (QThread::currentThread() == thread()) {
+        lines->outputMessage(type, context, msg);
         return;
     }
     if (type == QtFatalMsg) {
@@ -125,5 +138,5 @@ void LogWindow::relay(QtMsgType type, const QMessageLogContext &context, const Q
     }
     const LoggedMessage message(type, context, msg);
     QMetaObject::invokeMethod(
-        dialog, [dialog, message] { message.deliverTo(dialog); }, Qt::QueuedConnection);
+        this, [this, message] { message.deliverTo(*lines); }, Qt::QueuedConnection);
 }

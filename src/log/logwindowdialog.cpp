@@ -2,7 +2,6 @@
 
 #include "log/logview.h"
 #include "log/logviewaccessible.h"
-#include "log/messageformat.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -14,11 +13,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
+LogWindowDialog::LogWindowDialog(LogLines &shown, QWidget *parent)
+    : LogWindowDialog(&shown, parent)
+{}
 
 LogWindowDialog::LogWindowDialog(QWidget *parent)
+    : LogWindowDialog(nullptr, parent)
+{}
+
+LogWindowDialog::LogWindowDialog(LogLines *shown, QWidget *parent)
     : QDialog(parent)
-    , view(new LogView(this))
+    , view(shown ? new LogView(*shown, this) : new LogView(this))
     , clearButton(new QPushButton(tr("clear"), this))
     , saveButton(new QPushButton(tr("save output"), this))
     , hideButton(new QPushButton(tr("hide log"), this))
@@ -52,15 +57,7 @@ LogView *LogWindowDialog::textView() const
 
 void LogWindowDialog::outputMessage(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    const QString line = logViewText(type, msg);
-    if (line.isNull())
-        return;
-    // Log lines quote the layout's rich texts, so a line goes in as plain text: its markup
-    // is shown and saved, not rendered.
-    view->appendLine(line);
-    printStandardErrorLine(type, context, msg);
-    if (type == QtFatalMsg)
-        std::abort();
+    view->heldLines()->outputMessage(type, context, msg);
 }
 
 QString LogWindowDialog::askSaveFileName()
@@ -81,7 +78,7 @@ void LogWindowDialog::save()
         return;
     }
     // A full disk shows only here: a write that fails or falls short, or the final flush.
-    if (!view->writeTo(file) || !file.flush())
+    if (!view->heldLines()->writeTo(file) || !file.flush())
         showSaveError(fileName, tr("could not be written completely: %1.").arg(file.errorString().toHtmlEscaped()));
 }
 

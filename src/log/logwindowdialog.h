@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QtGlobal>
 
+class LogLines;
 class LogView;
 class QPushButton;
 
@@ -12,6 +13,9 @@ class LogWindowDialog : public QDialog
     Q_OBJECT
 
 public:
+    // Shows lines held elsewhere, which must outlive the dialog.
+    explicit LogWindowDialog(LogLines &lines, QWidget *parent = nullptr);
+    // Holds its own lines.
     explicit LogWindowDialog(QWidget *parent = nullptr);
     ~LogWindowDialog() override;
 
@@ -32,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    LogWindowDialog(LogLines *shown, QWidget *parent);
     void showSaveError(const QString &fileName, const QString &problem);
 
     LogView *view;

@@ -1,4 +1,5 @@
 #include "log/logview.h"
+#include "log/logwindow.h"
 #include "log/logwindowdialog.h"
 
 #include "accessibletree.h"
@@ -16,6 +17,7 @@ private slots:
     void logViewReadsItsLines_data();
     void logViewReadsItsLines();
     void logWindowIsReadable();
+    void dialogBuiltLaterReadsEarlierLines();
     void tabMovesThroughTheLogWindow();
 };
 
@@ -67,6 +69,19 @@ void TestLogAccessibility::logWindowIsReadable()
     QCOMPARE(window->role(), QAccessible::Dialog);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Log"));
     QCOMPARE(unnamedClients(&dialog), QStringList());
+}
+
+void TestLogAccessibility::dialogBuiltLaterReadsEarlierLines()
+{
+    LogWindow window;
+    window.outputMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("first"));
+    window.outputMessage(QtWarningMsg, QMessageLogContext(), QStringLiteral("second"));
+
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(window.dialog()->textView());
+    QVERIFY(view->textInterface());
+    QCOMPARE(view->textInterface()->text(0, -1), QStringLiteral("first\nWarning: second"));
+    window.outputMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("third"));
+    QCOMPARE(view->textInterface()->characterCount(), 27);
 }
 
 // Tab goes round the view and the three buttons, in the order they are shown.

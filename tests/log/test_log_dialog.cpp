@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -78,15 +79,18 @@ class TestLogDialog : public QObject
 
 private slots:
     void dialogStartsHidden();
+    void dialogIsBuiltWhenFirstShown();
     void toggleVisibility();
     void dialogLiesOnTheScreen_data();
     void dialogLiesOnTheScreen();
     void hidingKeepsTheText();
+    void windowShortcutWorksInTheDialog_data();
     void windowShortcutWorksInTheDialog();
     void viewFollowsNewLines_data();
     void viewFollowsNewLines();
     void save_data();
     void save();
+    void saveAndClearLinesHeldBeforeTheDialog();
     void saveToUnwritableTarget_data();
     void saveToUnwritableTarget();
     void saveToFullDisk_data();
@@ -122,6 +126,27 @@ void TestLogDialog::dialogStartsHidden()
     QTest::keyClicks(dialog->textView(), QStringLiteral("typed"));
     QTest::keyClick(dialog->textView(), Qt::Key_Backspace);
     QCOMPARE(dialog->textView()->toPlainText(), QStringLiteral("Start"));
+}
+
+// Hiding it, as at quitting, and taking in queued lines need no dialog.
+void TestLogDialog::dialogIsBuiltWhenFirstShown()
+{
+    QMainWindow mainWindow;
+    LogWindow window;
+    window.outputMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("Start"));
+    window.deliverQueuedMessages();
+    window.hide();
+    QCOMPARE(QApplication::topLevelWidgets(), QWidgetList{&mainWindow});
+
+    window.toggle_visibility(&mainWindow);
+    LogWindowDialog *dialog = window.dialog();
+    QCOMPARE(QApplication::topLevelWidgets().size(), 2);
+    QVERIFY(QApplication::topLevelWidgets().contains(dialog));
+    QVERIFY(dialog->isVisible());
+    // The log window belongs to the main window: closing that ends the program.
+    QVERIFY(!dialog->testAttribute(Qt::WA_QuitOnClose));
+    window.hide();
+    QVERIFY(!dialog->isVisible());
 }
 
 // The offscreen platform's screen is 800 x 600; the main windows here leave room for the
@@ -266,16 +291,33 @@ void TestLogDialog::viewFollowsNewLines()
     QVERIFY(dialog.textView()->toPlainText().endsWith(lines.join(QLatin1Char('\n'))));
 }
 
+void TestLogDialog::windowShortcutWorksInTheDialog_data()
+{
+    QTest::addColumn<bool>("addedWhenBuilt");
+
+    QTest::addRow("added to a built dialog") << false;
+    QTest::addRow("added when the dialog is built") << true;
+}
+
 void TestLogDialog::windowShortcutWorksInTheDialog()
 {
+    QFETCH(bool, addedWhenBuilt);
+
     QMainWindow mainWindow;
     LogWindow window;
-    LogWindowDialog *dialog = window.dialog();
-    auto *shortcut =
-        new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), dialog, nullptr, nullptr, Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, &window, [&] { window.toggle_visibility(&mainWindow); });
+    const auto addShortcut = [&](QWidget *dialog) {
+        auto *shortcut =
+            new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), dialog, nullptr, nullptr, Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &window, [&] { window.toggle_visibility(&mainWindow); });
+    };
+    if (addedWhenBuilt)
+        QObject::connect(&window, &LogWindow::dialogBuilt, &window, addShortcut);
+    else
+        addShortcut(window.dialog());
 
     window.toggle_visibility(&mainWindow);
+    LogWindowDialog *dialog = window.dialog();
+    QCOMPARE(dialog->findChildren<QShortcut *>().size(), 1);
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     // The dialog ignores key presses, but shortcuts come first.
@@ -320,6 +362,37 @@ void TestLogDialog::save()
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QTEST(saved.readAll(), "fileContents");
+}
+
+// The lines logged before the dialog was built are the ones it saves and clears.
+void TestLogDialog::saveAndClearLinesHeldBeforeTheDialog()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logfile.txt"));
+    LogWindow window;
+    window.outputMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("Start"));
+    window.outputMessage(QtWarningMsg, QMessageLogContext(), QStringLiteral("careful"));
+    const auto saved = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *fileDialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!fileDialog)
+                return;
+            fileDialog->selectFile(path);
+            // As the Save button does; QFileDialog hides the slot that QDialog offers.
+            static_cast<QDialog *>(fileDialog)->accept();
+        });
+        QFile::remove(path);
+        button(*window.dialog(), "save output")->click();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not saved)");
+    };
+
+    QCOMPARE(saved(), QByteArray("Start\nWarning: careful"));
+    button(*window.dialog(), "clear")->click();
+    QCOMPARE(saved(), QByteArray());
+    window.outputMessage(QtInfoMsg, QMessageLogContext(), QStringLiteral("Done."));
+    QCOMPARE(saved(), QByteArray("Done."));
+    QCOMPARE(window.dialog()->textView()->toPlainText(), QStringLiteral("Done."));
 }
 
 void TestLogDialog::saveToUnwritableTarget_data()

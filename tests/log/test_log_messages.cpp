@@ -5,6 +5,7 @@
 #include "log/logwindowdialog.h"
 #include "log/messagehandler.h"
 
+#include <QApplication>
 #include <QThread>
 #include <QtTest>
 
@@ -37,6 +38,8 @@ private slots:
     void unknownMessageTypeWritesNothing();
     void workerThreadMessagesArriveInOrder();
     void queuedMessagesAreDeliveredAfterTheEventLoop();
+    void linesBeforeTheDialogIsBuilt_data();
+    void linesBeforeTheDialogIsBuilt();
     void defaultHandlerRelaysNothing();
     void messagesWithoutLogWindowAreDropped();
 };
@@ -182,6 +185,76 @@ void TestLogMessages::queuedMessagesAreDeliveredAfterTheEventLoop()
              (QStringList{"Run stopped on request: \"dfu-util\"", "Exit with -1 from \"dfu-util\""}));
     QCOMPARE(standardError.finish(), QByteArray("Info: Run stopped on request: \"dfu-util\" ((null):0, (null))\n"
                                                 "Info: Exit with -1 from \"dfu-util\" ((null):0, (null))\n"));
+}
+
+void TestLogMessages::linesBeforeTheDialogIsBuilt_data()
+{
+    QTest::addColumn<int>("guiLines");
+    QTest::addColumn<int>("workerLines");
+    QTest::addColumn<bool>("afterTheEventLoop");
+
+    QTest::addRow("GUI thread") << 3 << 0 << false;
+    QTest::addRow("worker thread") << 0 << 3 << false;
+    QTest::addRow("worker thread, after the event loop") << 0 << 3 << true;
+    QTest::addRow("both threads") << 2 << 200 << false;
+    QTest::addRow("more than the limit") << LogView::maxLines + 2 << 0 << false;
+    QTest::addRow("the limit passed by queued lines") << LogView::maxLines << 3 << true;
+}
+
+// The dialog is built when it is first shown; every line logged until then is in it, and
+// each reached standard error once, when it was logged.
+void TestLogMessages::linesBeforeTheDialogIsBuilt()
+{
+    QFETCH(int, guiLines);
+    QFETCH(int, workerLines);
+    QFETCH(bool, afterTheEventLoop);
+
+    LogWindow window;
+    logWindow = &window;
+    StandardErrorCapture standardError;
+    qInstallMessageHandler(logWindowMessageHandler);
+
+    for (int i = 0; i < guiLines; ++i)
+        qInfo("GUI line %d", i);
+    std::unique_ptr<QThread> worker(QThread::create([workerLines] {
+        for (int i = 0; i < workerLines; ++i)
+            qWarning("worker line %d", i);
+    }));
+    worker->start();
+    QVERIFY(worker->wait());
+    if (afterTheEventLoop)
+        window.deliverQueuedMessages();
+    else
+        QCoreApplication::processEvents();
+    qInstallMessageHandler(nullptr);
+    QCOMPARE(QApplication::topLevelWidgets().size(), 0);
+
+    QStringList logged;
+    QByteArray expectedStandardError;
+    for (int i = 0; i < guiLines; ++i) {
+        logged << QStringLiteral("GUI line %1").arg(i);
+        expectedStandardError += "Info: GUI line " + QByteArray::number(i) + " ((null):0, (null))\n";
+    }
+    for (int i = 0; i < workerLines; ++i) {
+        logged << QStringLiteral("Warning: worker line %1").arg(i);
+        expectedStandardError += "Warning: worker line " + QByteArray::number(i) + " ((null):0, (null))\n";
+    }
+    QCOMPARE(standardError.finish(), expectedStandardError);
+
+    // Showing adds nothing on standard error but the platform's own warnings.
+    StandardErrorCapture whileShowing;
+    window.toggle_visibility(nullptr);
+    QVERIFY(window.dialog()->isVisible());
+    const QByteArray shown = whileShowing.finish();
+    QVERIFY2(!shown.contains("GUI line") && !shown.contains("worker line"), shown.constData());
+
+    const int dropped = qMax(0, int(logged.size()) - LogView::maxLines);
+    QStringList expectedView = logged.mid(dropped);
+    if (dropped > 0) {
+        expectedView.prepend(
+            QStringLiteral("%1 older lines were dropped; the log window keeps the last 100000 lines.").arg(dropped));
+    }
+    QCOMPARE(viewLines(window), expectedView);
 }
 
 void TestLogMessages::defaultHandlerRelaysNothing()
