@@ -27,6 +27,7 @@
 #include "log/messagehandler.h"
 #include "worker/sm_a.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDebug>
 #include <QShortcut>
@@ -116,6 +117,14 @@ void refuseUnknownLanguage()
     std::fflush(stderr);
 }
 
+// The window's first accessible change would ask this, and on Linux asking connects to the
+// session bus: a wait on another process, spent here while the carried dfu-util answers its
+// test. Nothing is logged meanwhile, so the log keeps its order.
+void askWhetherAScreenReaderListens()
+{
+    QAccessible::isActive();
+}
+
 // Once, instead of a failed dfu-util run in every poll cycle.
 void logStartupFailure(const StartupFailure &failure)
 {
@@ -192,7 +201,9 @@ bool startApplication(QApplication &app)
         dfuToolDirectory = workDirectoryPath();
     logPlatformLine();
     logLanguageLine(language);
-    const StartupFailure failure = prepareWorkFiles(startUpRunOptions());
+    WorkFilePreparation workFiles(startUpRunOptions());
+    askWhetherAScreenReaderListens();
+    const StartupFailure failure = workFiles.finish();
     if (failure.failed())
         logStartupFailure(failure);
 

@@ -73,15 +73,26 @@ StartupFailure dfuUtilFailure(const QString &reason)
 
 } // namespace
 
-StartupFailure prepareWorkFiles(const DfuRunOptions &options)
+WorkFilePreparation::WorkFilePreparation(const DfuRunOptions &options)
 {
     QString extraction;
-    if (!extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true, &extraction))
-        return workDirectoryIsValid() ? extractionFailure(extraction) : workFolderFailure();
+    if (!extractWorkFiles({FirmwareDfu, FirmwareBin, DfuUtilExe}, true, &extraction)) {
+        unpackFailure = workDirectoryIsValid() ? extractionFailure(extraction) : workFolderFailure();
+        return;
+    }
     makeExecutable(dfuUtilPath());
     markStartupStep("unpack");
+    test = std::make_unique<DfuUtilExecutionTest>(options);
+}
+
+WorkFilePreparation::~WorkFilePreparation() = default;
+
+StartupFailure WorkFilePreparation::finish()
+{
+    if (!test)
+        return unpackFailure;
     QString notStarted;
-    testDfuUtilExecution(options, &notStarted);
+    test->verdict(&notStarted);
     markStartupStep("dfu-util-test");
     if (!notStarted.isEmpty())
         return dfuUtilFailure(notStarted);

@@ -78,9 +78,14 @@ QString expectedDfuUtilVersionText()
                           "\n");
 }
 
-bool testDfuUtilExecution(const DfuRunOptions &options, QString *startFailure)
+DfuUtilExecutionTest::DfuUtilExecutionTest(const DfuRunOptions &options)
+    : run(Version, {}, options)
 {
-    const DfuRunResult run = runDfuCommand(Version, {}, options);
+}
+
+bool DfuUtilExecutionTest::verdict(QString *startFailure)
+{
+    const DfuRunResult run = this->run.finish();
     if (startFailure)
         *startFailure = whyNotStarted(run);
     QString output = run.output;
@@ -91,4 +96,9 @@ bool testDfuUtilExecution(const DfuRunOptions &options, QString *startFailure)
     qInfo() << "Result of execution test: status was" << (ok ? "ok" : "bad")
             << "and output:" << (asExpected ? QStringLiteral("as expected") : output);
     return ok && asExpected;
+}
+
+bool testDfuUtilExecution(const DfuRunOptions &options, QString *startFailure)
+{
+    return DfuUtilExecutionTest(options).verdict(startFailure);
 }

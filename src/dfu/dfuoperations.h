@@ -26,3 +26,16 @@ QString expectedDfuUtilVersionText();
 // or the dynamic loader's message about a library it lacks. It is left empty when
 // dfu-util ran, whatever it printed.
 bool testDfuUtilExecution(const DfuRunOptions &options = {}, QString *startFailure = nullptr);
+
+// The same test in two halves: dfu-util starts when the test is made, and the verdict waits
+// for it, so that other work can go on while it runs.
+class DfuUtilExecutionTest
+{
+public:
+    explicit DfuUtilExecutionTest(const DfuRunOptions &options = {});
+    // Called once.
+    bool verdict(QString *startFailure = nullptr);
+
+private:
+    DfuRun run;
+};

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <optional>
+
 namespace {
 
 // A quiet child costs two such waits per pass, so a stop is noticed within 100 ms.
@@ -98,35 +100,59 @@ void waitForChild(ChildProcess &process, ChildOutput &output, int ms, DfuCommand
 
 } // namespace
 
-DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
+struct DfuRun::Impl
 {
-    const DfuCommandLine entry = dfuCommandLine(command);
-    const QString program = programPath(entry);
-    const QStringList arguments = entry.arguments + extraArguments;
-    ChildOutput output{CappedOutput(), CappedOutput(), DfuProgressReader(options.progress)};
+    Impl(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
+        : command(command)
+        , program(programPath(dfuCommandLine(command)))
+        , arguments(dfuCommandLine(command).arguments + extraArguments)
+        , options(options)
+        , output{CappedOutput(), CappedOutput(), DfuProgressReader(options.progress)}
+    {
+    }
+
+    DfuCommand command;
+    QString program;
+    QStringList arguments;
+    DfuRunOptions options;
+    ChildOutput output;
+    ChildProcess process;
+    QElapsedTimer clock;
+    // Set when the child never started: there is nothing to wait for.
+    std::optional<DfuRunResult> unstarted;
+
+    void start();
+    DfuRunResult waitForEnd();
+};
+
+void DfuRun::Impl::start()
+{
     if (!QDir::isAbsolutePath(program)) {
         qInfo() << "Could not start" << program << "as it is not named by an absolute path";
-        return finishRun(-1, output, program, arguments);
+        unstarted = finishRun(-1, output, program, arguments);
+        return;
     }
     if (stopRequested(options)) {
         qInfo() << "Not started, a stop was requested:" << program;
-        return finishRun(-1, output, program, arguments);
+        unstarted = finishRun(-1, output, program, arguments);
+        return;
     }
     // The device worker lists once per poll cycle; a start line each time would flood the log.
     if (command != List)
         qInfo() << "Start " << program << arguments;
 
-    ChildProcess process;
     const ProcessLaunch launch = processLaunch(program, arguments);
     if (!process.start(launch.program, launch.arguments)) {
         qInfo() << "Could not start" << program << "process error:" << QProcess::FailedToStart << process.errorString();
-        DfuRunResult result = finishRun(-1, output, program, arguments);
-        result.startError = process.errorString();
-        return result;
+        unstarted = finishRun(-1, output, program, arguments);
+        unstarted->startError = process.errorString();
+        return;
     }
-
-    QElapsedTimer clock;
     clock.start();
+}
+
+DfuRunResult DfuRun::Impl::waitForEnd()
+{
     bool reported = false;
     while (process.isRunning()) {
         if (stopRequested(options)) {
@@ -152,4 +178,22 @@ DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments
 
     const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return finishRun(exitCode, output, program, arguments);
+}
+
+DfuRun::DfuRun(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
+    : impl(std::make_unique<Impl>(command, extraArguments, options))
+{
+    impl->start();
+}
+
+DfuRun::~DfuRun() = default;
+
+DfuRunResult DfuRun::finish()
+{
+    return impl->unstarted ? *impl->unstarted : impl->waitForEnd();
+}
+
+DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
+{
+    return DfuRun(command, extraArguments, options).finish();
 }

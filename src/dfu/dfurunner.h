@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct DfuRunResult
 {
@@ -31,9 +32,28 @@ struct DfuRunOptions
     DfuProgressReader::Report progress;
 };
 
-// Runs one command of dfuCommandTable with the extra arguments after the fixed ones,
-// blocking until the child ends, is stopped, or (a listing) outlives the first wait.
+// One command of dfuCommandTable with the extra arguments after the fixed ones, started
+// when constructed; finish() blocks until the child ends, is stopped, or (a listing)
+// outlives the first wait. In between the caller may go on with other work; the child's
+// output is taken in, and a stop noticed, only once finish() waits.
 // The program must be named by an absolute path: a bare name would start whatever
 // dfu-util the search path happens to hold.
+class DfuRun
+{
+public:
+    DfuRun(DfuCommand command, const QStringList &extraArguments = {}, const DfuRunOptions &options = {});
+    ~DfuRun();
+    DfuRun(const DfuRun &) = delete;
+    DfuRun &operator=(const DfuRun &) = delete;
+
+    // Called once; a child not waited for is ended and reaped by the destructor.
+    DfuRunResult finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+// A DfuRun started and finished at once.
 DfuRunResult runDfuCommand(DfuCommand command, const QStringList &extraArguments = {},
                            const DfuRunOptions &options = {});

@@ -51,6 +51,9 @@ private slots:
     void outputIsCapped();
     void progressIsHandedOn_data();
     void progressIsHandedOn();
+    void runWaitedForLater_data();
+    void runWaitedForLater();
+    void runNeverWaitedForLeavesNoChild();
 
 private:
     std::optional<DfuSettingsGuard> guard;
@@ -479,6 +482,79 @@ void TestDfuRunner::outputIsCapped()
         QVERIFY2(reported.startsWith(QStringLiteral("Standard error: \"xxx")), qPrintable(reported.left(200)));
     const QString ending = cutReport.isEmpty() ? QStringLiteral("x\"") : QStringLiteral("x\" ") + cutReport;
     QVERIFY2(reported.endsWith(ending), qPrintable(reported.right(200)));
+}
+
+
+void TestDfuRunner::runWaitedForLater_data()
+{
+    QTest::addColumn<QStringList>("fixed");
+    QTest::addColumn<bool>("stopBeforeTheWait");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("outputBytes");
+    QTest::addColumn<QString>("ending"); // how the last line starts; empty for a quiet success
+
+    QTest::addRow("a failing child") << QStringList{"print", "done\n", "3"} << false << 3 << 5 << "Exit with 3 from ";
+    // More than a pipe holds: the child waits for the reader, however late it comes.
+    QTest::addRow("more output than a pipe holds")
+        << QStringList{"flood", "300000", "0"} << false << 0 << 300000 << QString();
+    QTest::addRow("a stop asked before the wait")
+        << QStringList{"hang"} << true << -1 << 0 << "Exit with -1 from ";
+}
+
+// Start-up goes on with other work while its dfu-util test runs: whatever it logs meanwhile
+// lies between the run's start line and what the run logs at its end.
+void TestDfuRunner::runWaitedForLater()
+{
+    QFETCH(QStringList, fixed);
+    QFETCH(bool, stopBeforeTheWait);
+    QFETCH(int, exitCode);
+    QFETCH(int, outputBytes);
+    QFETCH(QString, ending);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    if (stopBeforeTheWait)
+        fixed << pidFile;
+    useFixture(UploadFw, fixed);
+    std::atomic<bool> stop{false};
+    DfuRunOptions options;
+    options.stopRequested = [&stop] { return stop.load(); };
+
+    MessageCapture capture;
+    DfuRun run(UploadFw, {}, options);
+    qInfo() << "meanwhile";
+    if (stopBeforeTheWait) {
+        QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+        stop = true;
+    }
+    const DfuRunResult result = run.finish();
+
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.output.size(), outputBytes);
+    const QStringList lines = capture.texts();
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('\n')));
+    QVERIFY2(lines.at(0).startsWith(QStringLiteral("Start  \"%1\"").arg(fixtureProgram())), qPrintable(lines.at(0)));
+    QCOMPARE(lines.at(1), QStringLiteral("meanwhile"));
+    if (ending.isEmpty())
+        QCOMPARE(lines.size(), 2);
+    else
+        QVERIFY2(lines.last().startsWith(ending), qPrintable(lines.join('\n')));
+    if (stopBeforeTheWait)
+        QVERIFY(processIsGone(recordedPid(pidFile)));
+}
+
+void TestDfuRunner::runNeverWaitedForLeavesNoChild()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    useFixture(UploadFw, {"hang", pidFile});
+    {
+        DfuRun run(UploadFw);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+    }
+    QVERIFY(processIsGone(recordedPid(pidFile)));
 }
 
 QTEST_GUILESS_MAIN(TestDfuRunner)
