@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -17,18 +16,31 @@ const QString catalogueFolder = QStringLiteral(":/translations");
 const QString cataloguePrefix = QStringLiteral("upgrade_");
 const QString pseudoLanguage = QStringLiteral("pseudo");
 
-bool isCarried(const QString &language)
+QStringList catalogueNames()
 {
-    return language == pseudoLanguage || carriedLanguages().contains(language);
+    return QDir(catalogueFolder).entryList(QDir::Files);
+}
+
+// The languages named by catalogue files, the pseudo-language among them.
+QStringList languagesOf(const QStringList &catalogues)
+{
+    QStringList languages{originalLanguage};
+    const QString suffix = QStringLiteral(".qm");
+    // Matched by hand: a name filter would compile a regular expression for every start.
+    for (const QString &file : catalogues) {
+        if (file.startsWith(cataloguePrefix) && file.endsWith(suffix))
+            languages << file.mid(cataloguePrefix.size()).chopped(suffix.size());
+    }
+    return languages;
 }
 
 // Listing the catalogues brings their pages in with the program's pages around them; what
 // the chosen one is asked for later is read again as it is needed.
-void releaseCataloguePages()
+void releaseCataloguePages(const QStringList &catalogues)
 {
     QStringList paths;
-    for (const QFileInfo &file : QDir(catalogueFolder).entryInfoList(QDir::Files))
-        paths << file.filePath();
+    for (const QString &file : catalogues)
+        paths << catalogueFolder + QLatin1Char('/') + file;
     releaseResourcePages(paths);
 }
 
@@ -36,16 +48,8 @@ void releaseCataloguePages()
 
 QStringList carriedLanguages()
 {
-    QStringList languages{originalLanguage};
-    const QString suffix = QStringLiteral(".qm");
-    // Matched by hand: a name filter would compile a regular expression for every start.
-    for (const QString &file : QDir(catalogueFolder).entryList(QDir::Files)) {
-        if (!file.startsWith(cataloguePrefix) || !file.endsWith(suffix))
-            continue;
-        const QString language = file.mid(cataloguePrefix.size()).chopped(suffix.size());
-        if (language != pseudoLanguage)
-            languages << language;
-    }
+    QStringList languages = languagesOf(catalogueNames());
+    languages.removeOne(pseudoLanguage);
     languages.sort();
     return languages;
 }
@@ -66,16 +70,19 @@ QString languageForUser(const QStringList &uiLanguages, const QStringList &carri
 
 QString installTranslation(QCoreApplication &app, const QString &requested)
 {
-    if (!requested.isEmpty() && !isCarried(requested))
+    const QStringList catalogues = catalogueNames();
+    QStringList carried = languagesOf(catalogues);
+    if (!requested.isEmpty() && !carried.contains(requested))
         return QString();
+    carried.removeOne(pseudoLanguage);
     const QString language =
-        requested.isEmpty() ? languageForUser(QLocale::system().uiLanguages(), carriedLanguages()) : requested;
+        requested.isEmpty() ? languageForUser(QLocale::system().uiLanguages(), carried) : requested;
     if (language != originalLanguage) {
         auto *translator = new QTranslator(&app);
         if (translator->load(cataloguePrefix + language, catalogueFolder))
             QCoreApplication::installTranslator(translator);
     }
-    releaseCataloguePages();
+    releaseCataloguePages(catalogues);
     return language;
 }
 
