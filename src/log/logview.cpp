@@ -14,15 +14,7 @@ constexpr int textMargin = 4;
 
 } // namespace
 
-LogView::LogView(LogLines &shown, QWidget *parent)
-    : LogView(&shown, parent)
-{}
-
-LogView::LogView(QWidget *parent)
-    : LogView(nullptr, parent)
-{}
-
-LogView::LogView(LogLines *shown, QWidget *parent)
+LogView::LogView(QWidget *parent, LogLines *shown)
     : QAbstractScrollArea(parent)
     , lines(shown ? shown : new LogLines(this))
 {

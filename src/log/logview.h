@@ -15,10 +15,8 @@ class LogView : public QAbstractScrollArea
 public:
     static constexpr int maxLines = LogLines::maxLines;
 
-    // Shows lines held elsewhere, which must outlive the view.
-    explicit LogView(LogLines &lines, QWidget *parent = nullptr);
-    // Holds its own lines.
-    explicit LogView(QWidget *parent = nullptr);
+    // Shows lines held elsewhere, which must outlive the view, or without them its own.
+    explicit LogView(QWidget *parent = nullptr, LogLines *shown = nullptr);
 
     LogLines *heldLines() const { return lines; }
 
@@ -46,7 +44,6 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    LogView(LogLines *shown, QWidget *parent);
     void showLines();
     void showClearedLines();
     void updateScrollBars();

@@ -61,7 +61,7 @@ LogWindow::~LogWindow() = default;
 LogWindowDialog *LogWindow::dialog() const
 {
     if (!logDialog) {
-        logDialog = std::make_unique<LogWindowDialog>(*lines);
+        logDialog = std::make_unique<LogWindowDialog>(nullptr, lines);
         // The log window belongs to the main window: closing the main window ends the
         // program even while the log window is shown.
         logDialog->setAttribute(Qt::WA_QuitOnClose, false);

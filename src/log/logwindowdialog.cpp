@@ -13,17 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-LogWindowDialog::LogWindowDialog(LogLines &shown, QWidget *parent)
-    : LogWindowDialog(&shown, parent)
-{}
-
-LogWindowDialog::LogWindowDialog(QWidget *parent)
-    : LogWindowDialog(nullptr, parent)
-{}
-
-LogWindowDialog::LogWindowDialog(LogLines *shown, QWidget *parent)
+LogWindowDialog::LogWindowDialog(QWidget *parent, LogLines *shown)
     : QDialog(parent)
-    , view(shown ? new LogView(*shown, this) : new LogView(this))
+    , view(new LogView(this, shown))
     , clearButton(new QPushButton(tr("clear"), this))
     , saveButton(new QPushButton(tr("save output"), this))
     , hideButton(new QPushButton(tr("hide log"), this))

@@ -13,10 +13,8 @@ class LogWindowDialog : public QDialog
     Q_OBJECT
 
 public:
-    // Shows lines held elsewhere, which must outlive the dialog.
-    explicit LogWindowDialog(LogLines &lines, QWidget *parent = nullptr);
-    // Holds its own lines.
-    explicit LogWindowDialog(QWidget *parent = nullptr);
+    // Shows lines held elsewhere, which must outlive the dialog, or without them its own.
+    explicit LogWindowDialog(QWidget *parent = nullptr, LogLines *shown = nullptr);
     ~LogWindowDialog() override;
 
     LogView *textView() const;
@@ -36,7 +34,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    LogWindowDialog(LogLines *shown, QWidget *parent);
     void showSaveError(const QString &fileName, const QString &problem);
 
     LogView *view;
