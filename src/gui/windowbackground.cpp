@@ -1,5 +1,7 @@
 #include "gui/windowbackground.h"
 
+#include "base/resourcepages.h"
+
 #include <QImage>
 #include <QImageReader>
 
@@ -52,6 +54,8 @@ const QPixmap &WindowBackground::scaledTo(const QSize &size, qreal ratio)
     if (scaled.size() == devicePixels && scaled.devicePixelRatio() == ratio)
         return scaled;
     scaled = QPixmap::fromImage(decodeScaled(picturePath, devicePixels));
+    // The picture's bytes are read again only once the copy was given back.
+    releaseResourcePages({picturePath});
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }

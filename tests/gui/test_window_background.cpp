@@ -1,6 +1,9 @@
 #include "gui/windowbackground.h"
 
+#include "pageresidency.h"
+
 #include <QImage>
+#include <QResource>
 #include <QTest>
 
 namespace {
@@ -24,6 +27,29 @@ double meanDifference(const QImage &shown, const QImage &expected)
     return double(sum) / (shown.width() * shown.height());
 }
 
+#ifdef Q_OS_LINUX
+struct Bytes
+{
+    const void *data;
+    qint64 size;
+};
+
+// The bytes `name` stands for.
+QList<Bytes> bytesOf(const QString &name)
+{
+    const QResource resource(name);
+    return {{resource.data(), resource.size()}};
+}
+
+int mappedPagesOf(const QList<Bytes> &bytes)
+{
+    int pages = 0;
+    for (const Bytes &part : bytes)
+        pages += mappedPagesWithin(part.data, part.size);
+    return pages;
+}
+#endif
+
 } // namespace
 
 class TestWindowBackground : public QObject
@@ -34,6 +60,8 @@ private slots:
     void pictureAtTheWindowsSize_data();
     void pictureAtTheWindowsSize();
     void copyIsGivenBackWhenNotPainted();
+    void decodersPagesAreGivenBack_data();
+    void decodersPagesAreGivenBack();
 };
 
 void TestWindowBackground::pictureAtTheWindowsSize_data()
@@ -80,6 +108,37 @@ void TestWindowBackground::copyIsGivenBackWhenNotPainted()
     QTRY_VERIFY_WITH_TIMEOUT(!background.holdsCopy(), 5000);
     QCOMPARE(background.scaledTo(QSize(665, 517), 1.0).toImage(), first);
     QVERIFY(background.holdsCopy());
+}
+
+// What only the decoder needs is given back once it has decoded, and read again by the
+// next decode, which draws the same picture.
+void TestWindowBackground::decodersPagesAreGivenBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("the carried picture") << picturePath;
+}
+
+void TestWindowBackground::decodersPagesAreGivenBack()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("The program gives pages back on Linux only");
+#else
+    QFETCH(QString, name);
+    WindowBackground background(picturePath, 60000);
+    const QImage first = background.scaledTo(QSize(665, 517), 1.0).toImage();
+
+    const QList<Bytes> bytes = bytesOf(name);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(name + QStringLiteral(" is not mapped")));
+    qint64 size = 0;
+    for (const Bytes &part : bytes)
+        size += part.size;
+    QVERIFY(size > 4 * ::sysconf(_SC_PAGESIZE));
+    QCOMPARE(mappedPagesOf(bytes), 0);
+
+    WindowBackground again(picturePath, 60000);
+    QCOMPARE(again.scaledTo(QSize(665, 517), 1.0).toImage(), first);
+    QCOMPARE(mappedPagesOf(bytes), 0);
+#endif
 }
 
 QTEST_MAIN(TestWindowBackground)
