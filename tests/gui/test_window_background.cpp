@@ -2,6 +2,7 @@
 
 #include "pageresidency.h"
 
+#include <QFile>
 #include <QImage>
 #include <QResource>
 #include <QTest>
@@ -34,11 +35,31 @@ struct Bytes
     qint64 size;
 };
 
-// The bytes `name` stands for.
+// The bytes `name` stands for: a carried file's, or a library's code, as the kernel lists the
+// mappings of this process.
 QList<Bytes> bytesOf(const QString &name)
 {
-    const QResource resource(name);
-    return {{resource.data(), resource.size()}};
+    if (name.startsWith(QLatin1Char(':'))) {
+        const QResource resource(name);
+        return {{resource.data(), resource.size()}};
+    }
+    QList<Bytes> code;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return code;
+    // "start-end perms offset device inode path"
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || !fields[1].contains('x'))
+            continue;
+        const QString fileName = QString::fromLocal8Bit(fields[5]).section(QLatin1Char('/'), -1);
+        if (fileName != name && !fileName.startsWith(name + QLatin1Char('.')))
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        const quintptr start = range[0].toULongLong(nullptr, 16);
+        code.append({reinterpret_cast<const void *>(start), qint64(range[1].toULongLong(nullptr, 16) - start)});
+    }
+    return code;
 }
 
 int mappedPagesOf(const QList<Bytes> &bytes)
@@ -115,6 +136,8 @@ void TestWindowBackground::copyIsGivenBackWhenNotPainted()
 void TestWindowBackground::decodersPagesAreGivenBack_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addRow("the JPEG library's code") << QStringLiteral("libjpeg.so");
+    QTest::addRow("Qt's JPEG plugin's code") << QStringLiteral("libqjpeg.so");
     QTest::addRow("the carried picture") << picturePath;
 }
 
