@@ -49,7 +49,11 @@ WindowBackground::WindowBackground(const QString &picturePath, int keepMs)
 {
     release.setSingleShot(true);
     release.setInterval(keepMs);
-    QObject::connect(&release, &QTimer::timeout, &release, [this] { scaled = QPixmap(); });
+    QObject::connect(&release, &QTimer::timeout, &release, [this] {
+        scaled = QPixmap();
+        if (givenBack)
+            givenBack();
+    });
 }
 
 const QPixmap &WindowBackground::scaledTo(const QSize &size, qreal ratio)

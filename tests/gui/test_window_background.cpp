@@ -118,6 +118,8 @@ void TestWindowBackground::pictureAtTheWindowsSize()
 void TestWindowBackground::copyIsGivenBackWhenNotPainted()
 {
     WindowBackground background(picturePath, 50);
+    int givenBack = 0;
+    background.whenGivenBack([&givenBack] { ++givenBack; });
     const QImage first = background.scaledTo(QSize(665, 517), 1.0).toImage();
     QVERIFY(background.holdsCopy());
     // Painted again within the time, it stays.
@@ -125,8 +127,10 @@ void TestWindowBackground::copyIsGivenBackWhenNotPainted()
     background.scaledTo(QSize(665, 517), 1.0);
     QTest::qWait(30);
     QVERIFY(background.holdsCopy());
+    QCOMPARE(givenBack, 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(!background.holdsCopy(), 5000);
+    QCOMPARE(givenBack, 1);
     QCOMPARE(background.scaledTo(QSize(665, 517), 1.0).toImage(), first);
     QVERIFY(background.holdsCopy());
 }
