@@ -11,6 +11,9 @@ QString brandFontFamily;
 
 namespace {
 
+const QString regularBrandFont = QStringLiteral(":resources/KelvoraSans-Regular.otf");
+const QString boldBrandFont = QStringLiteral(":resources/KelvoraSans-Bold.otf");
+
 // Given a carried font's own bytes, the font database and every face drawn with it use
 // them where they lie in the program. Given its path, Qt reads a copy to register it and
 // another for each face it draws, since FreeType cannot open a resource path.
@@ -40,10 +43,14 @@ QString loadBrandFonts(const QString &regularPath, const QString &boldPath)
 
 QString loadBrandFonts()
 {
-    static const QString family = loadBrandFonts(QStringLiteral(":resources/KelvoraSans-Regular.otf"),
-                                                 QStringLiteral(":resources/KelvoraSans-Bold.otf"));
+    static const QString family = loadBrandFonts(regularBrandFont, boldBrandFont);
     brandFontFamily = family;
     return brandFontFamily;
+}
+
+void releaseBrandFontPages()
+{
+    releaseResourcePages({regularBrandFont, boldBrandFont});
 }
 
 void applyDefaultFont(const QString &family)

@@ -242,6 +242,7 @@ bool startApplication(QApplication &app)
     }
     sm_B->start();
     markStartupStep("worker-and-flow");
+    QObject::connect(mainWindow, &MainWindow::paintingPaused, mainWindow, &releaseBrandFontPages);
     mainWindow->show();
     markStartupStep("shown");
     if (failure.failed())

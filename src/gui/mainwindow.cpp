@@ -51,6 +51,7 @@ MainWindow::MainWindow(AppConfig *config, double scale, bool simulatorMode, QWid
     connect(question, &DownloadStopQuestion::stopChosen, this, &MainWindow::stopDownloadAsAgreed);
     connect(stallWatch, &StallWatch::stalled, this, &MainWindow::showStall);
     connect(stallWatch, &StallWatch::resumed, this, &MainWindow::endStall);
+    background.whenGivenBack([this] { emit paintingPaused(); });
 
     button = new InstallButton(this);
     status = createLabels(*config, this, simulatorMode, windowScale, button);

@@ -65,6 +65,9 @@ signals:
     void downloadModeChanged();
     // The user agreed to cut the running download; emitted before the stop it came with.
     void downloadStopConfirmed();
+    // The window has not been painted for a while, and will not be until something in it
+    // changes: what only drawing needs may be given back.
+    void paintingPaused();
 
 public slots:
     void enableDownload();

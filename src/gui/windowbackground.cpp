@@ -1,9 +1,16 @@
 #include "gui/windowbackground.h"
 
+#include "base/librarycodepages.h"
+#include "base/resourcepages.h"
+
 #include <QImage>
 #include <QImageReader>
 
 namespace {
+
+// The decoder runs for a few milliseconds when the window is first painted, and again only
+// once the copy was given back; until then neither its code nor the picture's bytes are read.
+const QStringList jpegDecoderLibraries{QStringLiteral("libjpeg.so"), QStringLiteral("libqjpeg.so")};
 
 // JPEG can be decoded at a half, a quarter or an eighth of its size without decoding the
 // whole picture first. Qt's decoder does so only when asked for less than its high quality,
@@ -42,7 +49,11 @@ WindowBackground::WindowBackground(const QString &picturePath, int keepMs)
 {
     release.setSingleShot(true);
     release.setInterval(keepMs);
-    QObject::connect(&release, &QTimer::timeout, &release, [this] { scaled = QPixmap(); });
+    QObject::connect(&release, &QTimer::timeout, &release, [this] {
+        scaled = QPixmap();
+        if (givenBack)
+            givenBack();
+    });
 }
 
 const QPixmap &WindowBackground::scaledTo(const QSize &size, qreal ratio)
@@ -52,6 +63,8 @@ const QPixmap &WindowBackground::scaledTo(const QSize &size, qreal ratio)
     if (scaled.size() == devicePixels && scaled.devicePixelRatio() == ratio)
         return scaled;
     scaled = QPixmap::fromImage(decodeScaled(picturePath, devicePixels));
+    releaseResourcePages({picturePath});
+    releaseLibraryCodePages(jpegDecoderLibraries);
     scaled.setDevicePixelRatio(ratio);
     return scaled;
 }

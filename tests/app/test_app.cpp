@@ -7,6 +7,7 @@
 #include "base/workfiles.h"
 
 #include "messagecapture.h"
+#include "pageresidency.h"
 #include "programrun.h"
 
 #include <QApplication>
@@ -17,7 +18,11 @@
 #include <QImage>
 #include <QLockFile>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
+#include <QRawFont>
+#include <QResource>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -98,6 +103,8 @@ private slots:
     void platformNames();
 
     void fontsRegisterOnce();
+    void brandFontPagesAreGivenBack_data();
+    void brandFontPagesAreGivenBack();
     void missingFontsKeepTheDefaultFont();
     void emptyFamilyLeavesTheDefaultFont();
 
@@ -657,6 +664,50 @@ void TestApp::fontsRegisterOnce()
     QLabel label(QStringLiteral("plain"));
     QCOMPARE(label.font().family(), family);
     QCOMPARE(label.font().pointSize(), 11);
+}
+
+// The faces read the fonts where they lie in the program. Given back once the texts are
+// drawn, a text at a size not drawn before reads the glyphs again, as the file holds them.
+void TestApp::brandFontPagesAreGivenBack_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("weight");
+    QTest::addRow("regular") << QStringLiteral(":resources/KelvoraSans-Regular.otf") << int(QFont::Normal);
+    QTest::addRow("bold") << QStringLiteral(":resources/KelvoraSans-Bold.otf") << int(QFont::Bold);
+}
+
+void TestApp::brandFontPagesAreGivenBack()
+{
+    QFETCH(QString, path);
+    QFETCH(int, weight);
+    const QString text = QStringLiteral("Connect the device: Grüße, façade 0123456789");
+    QFont font(loadBrandFonts());
+    font.setWeight(weight);
+    font.setPixelSize(23);
+    QImage drawn(800, 60, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter(&drawn).drawText(drawn.rect(), 0, text, nullptr);
+    const QResource carried(path);
+    QVERIFY(carried.isValid());
+    QVERIFY(mappedPagesWithin(carried.data(), carried.size()) > 0);
+
+    releaseBrandFontPages();
+    QCOMPARE(mappedPagesWithin(carried.data(), carried.size()), 0);
+
+    font.setPixelSize(37);
+    const QRawFont inPlace = QRawFont::fromFont(font);
+    QCOMPARE(inPlace.weight(), weight);
+    const QVector<quint32> glyphs = inPlace.glyphIndexesForString(text);
+    QList<QPainterPath> outlines;
+    for (quint32 glyph : glyphs)
+        outlines << inPlace.pathForGlyph(glyph);
+    QVERIFY(mappedPagesWithin(carried.data(), carried.size()) > 0);
+    const QRawFont copy(QByteArray(reinterpret_cast<const char *>(carried.data()), int(carried.size())), 37);
+    QCOMPARE(copy.familyName(), inPlace.familyName());
+    for (int i = 0; i < glyphs.size(); ++i) {
+        QVERIFY(!outlines[i].isEmpty() || text[i].isSpace());
+        QCOMPARE(outlines[i], copy.pathForGlyph(glyphs[i]));
+    }
 }
 
 void TestApp::missingFontsKeepTheDefaultFont()

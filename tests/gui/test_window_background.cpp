@@ -1,6 +1,10 @@
 #include "gui/windowbackground.h"
 
+#include "pageresidency.h"
+
+#include <QFile>
 #include <QImage>
+#include <QResource>
 #include <QTest>
 
 namespace {
@@ -24,6 +28,49 @@ double meanDifference(const QImage &shown, const QImage &expected)
     return double(sum) / (shown.width() * shown.height());
 }
 
+#ifdef Q_OS_LINUX
+struct Bytes
+{
+    const void *data;
+    qint64 size;
+};
+
+// The bytes `name` stands for: a carried file's, or a library's code, as the kernel lists the
+// mappings of this process.
+QList<Bytes> bytesOf(const QString &name)
+{
+    if (name.startsWith(QLatin1Char(':'))) {
+        const QResource resource(name);
+        return {{resource.data(), resource.size()}};
+    }
+    QList<Bytes> code;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return code;
+    // "start-end perms offset device inode path"
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6 || !fields[1].contains('x'))
+            continue;
+        const QString fileName = QString::fromLocal8Bit(fields[5]).section(QLatin1Char('/'), -1);
+        if (fileName != name && !fileName.startsWith(name + QLatin1Char('.')))
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        const quintptr start = range[0].toULongLong(nullptr, 16);
+        code.append({reinterpret_cast<const void *>(start), qint64(range[1].toULongLong(nullptr, 16) - start)});
+    }
+    return code;
+}
+
+int mappedPagesOf(const QList<Bytes> &bytes)
+{
+    int pages = 0;
+    for (const Bytes &part : bytes)
+        pages += mappedPagesWithin(part.data, part.size);
+    return pages;
+}
+#endif
+
 } // namespace
 
 class TestWindowBackground : public QObject
@@ -34,6 +81,8 @@ private slots:
     void pictureAtTheWindowsSize_data();
     void pictureAtTheWindowsSize();
     void copyIsGivenBackWhenNotPainted();
+    void decodersPagesAreGivenBack_data();
+    void decodersPagesAreGivenBack();
 };
 
 void TestWindowBackground::pictureAtTheWindowsSize_data()
@@ -69,6 +118,8 @@ void TestWindowBackground::pictureAtTheWindowsSize()
 void TestWindowBackground::copyIsGivenBackWhenNotPainted()
 {
     WindowBackground background(picturePath, 50);
+    int givenBack = 0;
+    background.whenGivenBack([&givenBack] { ++givenBack; });
     const QImage first = background.scaledTo(QSize(665, 517), 1.0).toImage();
     QVERIFY(background.holdsCopy());
     // Painted again within the time, it stays.
@@ -76,10 +127,45 @@ void TestWindowBackground::copyIsGivenBackWhenNotPainted()
     background.scaledTo(QSize(665, 517), 1.0);
     QTest::qWait(30);
     QVERIFY(background.holdsCopy());
+    QCOMPARE(givenBack, 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(!background.holdsCopy(), 5000);
+    QCOMPARE(givenBack, 1);
     QCOMPARE(background.scaledTo(QSize(665, 517), 1.0).toImage(), first);
     QVERIFY(background.holdsCopy());
+}
+
+// What only the decoder needs is given back once it has decoded, and read again by the
+// next decode, which draws the same picture.
+void TestWindowBackground::decodersPagesAreGivenBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("the JPEG library's code") << QStringLiteral("libjpeg.so");
+    QTest::addRow("Qt's JPEG plugin's code") << QStringLiteral("libqjpeg.so");
+    QTest::addRow("the carried picture") << picturePath;
+}
+
+void TestWindowBackground::decodersPagesAreGivenBack()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("The program gives pages back on Linux only");
+#else
+    QFETCH(QString, name);
+    WindowBackground background(picturePath, 60000);
+    const QImage first = background.scaledTo(QSize(665, 517), 1.0).toImage();
+
+    const QList<Bytes> bytes = bytesOf(name);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(name + QStringLiteral(" is not mapped")));
+    qint64 size = 0;
+    for (const Bytes &part : bytes)
+        size += part.size;
+    QVERIFY(size > 4 * ::sysconf(_SC_PAGESIZE));
+    QCOMPARE(mappedPagesOf(bytes), 0);
+
+    WindowBackground again(picturePath, 60000);
+    QCOMPARE(again.scaledTo(QSize(665, 517), 1.0).toImage(), first);
+    QCOMPARE(mappedPagesOf(bytes), 0);
+#endif
 }
 
 QTEST_MAIN(TestWindowBackground)

@@ -14,6 +14,8 @@
 #include "log/logview.h"
 #include "log/logwindowdialog.h"
 
+#include "pageresidency.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -36,10 +38,6 @@
 
 #include <functional>
 #include <memory>
-
-#ifdef Q_OS_LINUX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -86,29 +84,6 @@ QStringList translatedLanguages()
     languages.removeAll(originalLanguage);
     return languages << QStringLiteral("pseudo");
 }
-
-#ifdef Q_OS_LINUX
-// The pages wholly within the bytes that are mapped into this process; -1 when unknown.
-int mappedPagesWithin(const uchar *data, qint64 size)
-{
-    QFile pagemap(QStringLiteral("/proc/self/pagemap"));
-    if (!pagemap.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return -1;
-    const auto pageSize = quintptr(::sysconf(_SC_PAGESIZE));
-    const quintptr first = (quintptr(data) + pageSize - 1) & ~(pageSize - 1);
-    const quintptr end = (quintptr(data) + quintptr(size)) & ~(pageSize - 1);
-    int mapped = 0;
-    for (quintptr page = first; page < end; page += pageSize) {
-        quint64 entry = 0;
-        if (!pagemap.seek(qint64(page / pageSize) * 8)
-            || pagemap.read(reinterpret_cast<char *>(&entry), sizeof entry) != sizeof entry)
-            return -1;
-        if (entry >> 63)
-            ++mapped;
-    }
-    return mapped;
-}
-#endif
 
 DeviceInfo device(const QString &revision)
 {
