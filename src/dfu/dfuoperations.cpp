@@ -80,8 +80,7 @@ QString expectedDfuUtilVersionText()
 
 DfuUtilExecutionTest::DfuUtilExecutionTest(const DfuRunOptions &options)
     : run(Version, {}, options)
-{
-}
+{}
 
 bool DfuUtilExecutionTest::verdict(QString *startFailure)
 {

@@ -108,8 +108,7 @@ struct DfuRun::Impl
         , arguments(dfuCommandLine(command).arguments + extraArguments)
         , options(options)
         , output{CappedOutput(), CappedOutput(), DfuProgressReader(options.progress)}
-    {
-    }
+    {}
 
     DfuCommand command;
     QString program;

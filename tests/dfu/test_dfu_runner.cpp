@@ -484,7 +484,6 @@ void TestDfuRunner::outputIsCapped()
     QVERIFY2(reported.endsWith(ending), qPrintable(reported.right(200)));
 }
 
-
 void TestDfuRunner::runWaitedForLater_data()
 {
     QTest::addColumn<QStringList>("fixed");
@@ -497,8 +496,7 @@ void TestDfuRunner::runWaitedForLater_data()
     // More than a pipe holds: the child waits for the reader, however late it comes.
     QTest::addRow("more output than a pipe holds")
         << QStringList{"flood", "300000", "0"} << false << 0 << 300000 << QString();
-    QTest::addRow("a stop asked before the wait")
-        << QStringList{"hang"} << true << -1 << 0 << "Exit with -1 from ";
+    QTest::addRow("a stop asked before the wait") << QStringList{"hang"} << true << -1 << 0 << "Exit with -1 from ";
 }
 
 // Start-up goes on with other work while its dfu-util test runs: whatever it logs meanwhile
