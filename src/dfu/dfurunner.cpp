@@ -102,10 +102,11 @@ void waitForChild(ChildProcess &process, ChildOutput &output, int ms, DfuCommand
 
 struct DfuRun::Impl
 {
-    Impl(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
+    Impl(DfuCommand command, const DfuCommandLine &entry, const QStringList &extraArguments,
+         const DfuRunOptions &options)
         : command(command)
-        , program(programPath(dfuCommandLine(command)))
-        , arguments(dfuCommandLine(command).arguments + extraArguments)
+        , program(programPath(entry))
+        , arguments(entry.arguments + extraArguments)
         , options(options)
         , output{CappedOutput(), CappedOutput(), DfuProgressReader(options.progress)}
     {}
@@ -180,7 +181,7 @@ DfuRunResult DfuRun::Impl::waitForEnd()
 }
 
 DfuRun::DfuRun(DfuCommand command, const QStringList &extraArguments, const DfuRunOptions &options)
-    : impl(std::make_unique<Impl>(command, extraArguments, options))
+    : impl(std::make_unique<Impl>(command, dfuCommandLine(command), extraArguments, options))
 {
     impl->start();
 }
