@@ -177,6 +177,11 @@ class Bench:
         self.rows = []
         self.dfu_util = shutil.which("dfu-util")
 
+    def remove_files(self):
+        """The emulated devices and work folders of a finished run; a failed run keeps them."""
+        for folder in {self.scratch, self.runtime}:
+            shutil.rmtree(folder, ignore_errors=True)
+
     # --- the emulated device -------------------------------------------------------------
 
     def device(self, name, *prepare_args, realistic=True):
@@ -572,11 +577,13 @@ def main():
     parser.add_argument("--cpu-window", type=float, default=240.0)
     parser.add_argument("figures", nargs="*", default=["startup", "memory", "language", "cpu", "upgrade", "upgrade-1m", "simulator", "log"])
     args = parser.parse_args()
+    bench = Bench(args)
     try:
-        Bench(args).run()
+        bench.run()
     except (Failure, subprocess.SubprocessError, OSError) as error:
-        print(f"bench failed: {error}", file=sys.stderr)
+        print(f"bench failed: {error}; its files are kept in {bench.scratch}", file=sys.stderr)
         return 1
+    bench.remove_files()
     return 0
 
 
