@@ -321,13 +321,19 @@ class Bench:
         """CPU per minute of the tool and its dfu-util runs, against a loop that lists with
         dfu-util at the tool's cadence (its pause plus one listing), both at once. The runs
         go side by side, each pair on its own emulated devices: the children are counted in
-        clock ticks, so only a long window makes their 10 ms steps small beside the figure."""
+        clock ticks, so only a long window makes their 10 ms steps small beside the figure.
+        Each loop lists half a cadence away from its own tool: started right after the tool's
+        first listing, it would keep listing a few milliseconds behind it, as both keep the
+        same cadence, and find the loader's and the emulator's pages still warm in the caches
+        each time, which on two cores made the loop's runs a tenth to a fifth cheaper than
+        the tool's."""
         pairs = []
         for run in range(self.args.cpu_runs):
             tool_device = self.device(f"cpu-tool-{run}", *prepare_args)
             loop_device = self.device(f"cpu-loop-{run}", *prepare_args)
             tool = self.tool(self.args.build, tool_device, "cpu")
-            tool.wait_for(ready_text)
+            _, listed_at = tool.wait_for(ready_text)
+            time.sleep(max(0.0, listed_at + pause_s / 2 - time.monotonic()))
             loop = Process([sys.executable, "-c",
                             "import subprocess, sys, time\n"
                             "while True:\n"
