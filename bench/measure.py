@@ -15,6 +15,12 @@ import threading
 import time
 
 TOOL_TITLE = "Kelvora Firmware Upgrade Tool"
+# The idle CPU's baseline: dfu-util listing at a cadence, as the tool does with no window.
+LISTING_LOOP = ("import subprocess, sys, time\n"
+                "while True:\n"
+                "    subprocess.run([sys.argv[1], '-d', '0483', '-l'], stdout=subprocess.DEVNULL)\n"
+                "    print('listed', flush=True)\n"
+                "    time.sleep(float(sys.argv[2]))\n")
 
 
 def install_button_centre():
@@ -164,6 +170,15 @@ def status_kib(pid, field):
 
 def median(values):
     return statistics.median(values)
+
+
+def next_widest_gap_middle(moments, cadence, after):
+    """The first moment from `after` on whose place in the cadence lies midway in the widest
+    gap between the places of `moments`."""
+    places = sorted(m % cadence for m in moments)
+    gaps = [((places[(i + 1) % len(places)] - place) % cadence or cadence, place) for i, place in enumerate(places)]
+    width, gap_start = max(gaps)
+    return after + (gap_start + width / 2 - after) % cadence
 
 
 class Bench:
@@ -322,26 +337,41 @@ class Bench:
         dfu-util at the tool's cadence (its pause plus one listing), both at once. The runs
         go side by side, each pair on its own emulated devices: the children are counted in
         clock ticks, so only a long window makes their 10 ms steps small beside the figure.
-        Each loop lists half a cadence away from its own tool: started right after the tool's
-        first listing, it would keep listing a few milliseconds behind it, as both keep the
-        same cadence, and find the loader's and the emulator's pages still warm in the caches
-        each time, which on two cores made the loop's runs a tenth to a fifth cheaper than
-        the tool's."""
-        pairs = []
+        The runs list evenly apart in the cadence. Started right after a tool's first
+        listing, a loop keeps listing a few milliseconds behind that tool, as both keep the
+        same cadence, and finds the loader's and the emulator's pages still warm in the
+        caches each time, which on two cores made the loops' runs a tenth to a fifth cheaper
+        than the tools'. Where each run lists at the start goes to standard error."""
+        marks = []  # a moment just after a listing, one for each run
+
+        def start_in_widest_gap(start, cadence, latency):
+            """Starts a run whose first listing lands in the widest gap, `latency` after its start."""
+            if marks:
+                due = next_widest_gap_middle(marks, cadence, time.monotonic() + latency)
+                time.sleep(max(0.0, due - latency - time.monotonic()))
+            return time.monotonic(), start()
+
+        tools, latency = [], 0.05
         for run in range(self.args.cpu_runs):
-            tool_device = self.device(f"cpu-tool-{run}", *prepare_args)
-            loop_device = self.device(f"cpu-loop-{run}", *prepare_args)
-            tool = self.tool(self.args.build, tool_device, "cpu")
-            _, listed_at = tool.wait_for(ready_text)
-            time.sleep(max(0.0, listed_at + pause_s / 2 - time.monotonic()))
-            loop = Process([sys.executable, "-c",
-                            "import subprocess, sys, time\n"
-                            "while True:\n"
-                            "    subprocess.run([sys.argv[1], '-d', '0483', '-l'], stdout=subprocess.DEVNULL)\n"
-                            "    print('listed', flush=True)\n"
-                            "    time.sleep(float(sys.argv[2]))\n",
-                            self.dfu_util, str(pause_s)], self.env(loop_device))
-            pairs.append((tool, loop))
+            device = self.device(f"cpu-tool-{run}", *prepare_args)
+            started, tool = start_in_widest_gap(lambda: self.tool(self.args.build, device, "cpu"), pause_s, latency)
+            marks.append(tool.wait_for(ready_text)[1])
+            latency = marks[-1] - started
+            tools.append(tool)
+        cadence, latency, loops = pause_s, 0.05, []
+        for run in range(self.args.cpu_runs):
+            device = self.device(f"cpu-loop-{run}", *prepare_args)
+            argv = [sys.executable, "-c", LISTING_LOOP, self.dfu_util, str(pause_s)]
+            started, loop = start_in_widest_gap(lambda: Process(argv, self.env(device)), cadence, latency)
+            first, listed_at = loop.wait_for("listed")
+            latency = listed_at - started
+            if run == 0:
+                cadence = loop.wait_for("listed", first + 1)[1] - listed_at
+            marks.append(listed_at)
+            loops.append(loop)
+        print(f"bench: {label}: the runs list at " + ", ".join(f"{m % cadence * 1000:.0f}" for m in marks) +
+              f" ms of a {cadence * 1000:.0f} ms cadence (the tools first)", file=sys.stderr)
+        pairs = list(zip(tools, loops))
         time.sleep(2)
 
         def reading(tool, loop):
