@@ -341,7 +341,9 @@ class Bench:
         listing, a loop keeps listing a few milliseconds behind that tool, as both keep the
         same cadence, and finds the loader's and the emulator's pages still warm in the
         caches each time, which on two cores made the loops' runs a tenth to a fifth cheaper
-        than the tools'. Where each run lists at the start goes to standard error."""
+        than the tools'. Where each run lists at the start goes to standard error.
+        The worker thread's time per listing is set beside that of a small C program doing
+        only what a listing needs (bare-lister.c), in the same cadence."""
         marks = []  # a moment just after a listing, one for each run
 
         def start_in_widest_gap(start, cadence, latency):
@@ -369,8 +371,13 @@ class Bench:
                 cadence = loop.wait_for("listed", first + 1)[1] - listed_at
             marks.append(listed_at)
             loops.append(loop)
+        argv = [self.args.bare_lister, self.dfu_util, str(round(pause_s * 1000))]
+        device = self.device("cpu-bare-lister", *prepare_args)
+        # It lists as soon as it starts: its first listing ends one listing's time later.
+        lister = start_in_widest_gap(lambda: Process(argv, self.env(device)), cadence, cadence - pause_s)[1]
+        marks.append(lister.wait_for("listed")[1])
         print(f"bench: {label}: the runs list at " + ", ".join(f"{m % cadence * 1000:.0f}" for m in marks) +
-              f" ms of a {cadence * 1000:.0f} ms cadence (the tools first)", file=sys.stderr)
+              f" ms of a {cadence * 1000:.0f} ms cadence (the tools, the loops, the bare lister)", file=sys.stderr)
         pairs = list(zip(tools, loops))
         time.sleep(2)
 
@@ -378,9 +385,17 @@ class Bench:
             return (children_cpu_seconds(loop.proc.pid), children_cpu_seconds(tool.proc.pid),
                     thread_cpu_ns(tool.proc.pid), len(loop.lines), time.monotonic())
 
+        def lister_thread_ns():
+            with open(f"/proc/{lister.proc.pid}/schedstat") as f:
+                return int(f.read().split()[0])
+
         before = [reading(tool, loop) for tool, loop in pairs]
+        lister_before = (lister_thread_ns(), children_cpu_seconds(lister.proc.pid), len(loops[0].lines))
         time.sleep(self.args.cpu_window)
         after = [reading(tool, loop) for tool, loop in pairs]
+        lister_per_listing = ((lister_thread_ns() - lister_before[0]) / 1e9 /
+                              max(1, len(loops[0].lines) - lister_before[2]))
+        lister_children = (children_cpu_seconds(lister.proc.pid) - lister_before[1]) / (self.args.cpu_window / 60)
         tool_cpu, loop_cpu, splits, per_listing = [], [], [], []
         for (loop0, children0, threads0, listed0, t0), (loop1, children1, threads1, listed1, t1) in zip(before, after):
             elapsed_min = (t1 - t0) / 60
@@ -395,13 +410,18 @@ class Bench:
         for tool, loop in pairs:
             tool.stop()
             loop.stop()
+        lister.stop()
         tool, loop = median(tool_cpu), median(loop_cpu)
         self.rows.append((f"CPU per minute, idle, {label}", f"{tool:.3f} s",
                           f"`dfu-util -l` every {pause_s * 1000:.0f} ms", f"{loop:.3f} s", tool / loop))
+        worker = median(per_listing)
+        self.rows.append((f"Worker thread per listing, idle, {label}", f"{worker * 1000:.3f} ms",
+                          "bare C lister", f"{lister_per_listing * 1000:.3f} ms", worker / lister_per_listing))
         self.notes.append(f"CPU per minute, idle, {label}, by thread (median s): " +
                           ", ".join(f"{role} {median([s[role] for s in splits]):.3f}" for role in splits[0]) +
                           f"; the worker thread per listing {median(per_listing) * 1000:.3f} ms (listings "
-                          f"counted at the loop's cadence).")
+                          f"counted at the loop's cadence); the bare C lister's `dfu-util` runs "
+                          f"{lister_children:.3f} s.")
 
     def raw_upgrade(self, build, device_dir, size):
         """The tool's download and read-back, run directly; returns (dfu-util s, re-enumeration s)."""
@@ -604,6 +624,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--build-1m", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--bare-lister", required=True)
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--memory-runs", type=int, default=3)
     parser.add_argument("--cpu-runs", type=int, default=3)

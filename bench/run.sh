@@ -12,7 +12,7 @@ build="$root/build-bench"
 build_1m="$root/build-bench-1m"
 jobs=${BENCH_JOBS:-2}
 
-for tool in cmake g++ pkg-config python3 xvfb-run xdotool xev stdbuf dfu-util dbus-run-session; do
+for tool in cmake gcc g++ pkg-config python3 xvfb-run xdotool xev stdbuf dfu-util dbus-run-session; do
     command -v "$tool" >/dev/null || { echo "bench: $tool is missing (tools/dev.sh test installs it)" >&2; exit 69; }
 done
 
@@ -33,6 +33,10 @@ if [ ! -x "$bare" ] || [ "$root/bench/bare-window.cpp" -nt "$bare" ]; then
     # shellcheck disable=SC2046
     g++ -O2 -fPIC -std=c++17 -o "$bare" "$root/bench/bare-window.cpp" $(pkg-config --cflags --libs Qt5Widgets)
 fi
+bare_lister="$build/bench/bare-lister"
+if [ ! -x "$bare_lister" ] || [ "$root/bench/bare-lister.c" -nt "$bare_lister" ]; then
+    gcc -O2 -Wall -o "$bare_lister" "$root/bench/bare-lister.c"
+fi
 
 # A desktop session has a session bus, which the window asks at its first accessible change
 # whether a screen reader listens. Without one, libdbus starts dbus-launch to make one,
@@ -42,5 +46,5 @@ session=()
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || session=(dbus-run-session --)
 echo "bench: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run" >&2
 "${session[@]}" xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-    python3 "$root/bench/measure.py" --root "$root" --build "$build" --build-1m "$build_1m" --bare "$bare" "$@"
+    python3 "$root/bench/measure.py" --root "$root" --build "$build" --build-1m "$build_1m" --bare "$bare" --bare-lister "$bare_lister" "$@"
 echo "bench: load average $(cut -d' ' -f1-3 /proc/loadavg) after the run" >&2

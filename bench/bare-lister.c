@@ -1,0 +1,67 @@
+// The least a listing can cost the thread that starts it: two pipes, vfork and execve of
+// dfu-util with its output on them, a wait on the child's process descriptor, the reap,
+// the reads and a pause, on the one thread of a small program. The benchmark sets the
+// worker thread's time per listing beside this one's.
+//   bare-lister DFU-UTIL PAUSE-MS
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+static void readToEnd(int fd)
+{
+    char buffer[65536];
+    while (read(fd, buffer, sizeof buffer) > 0) {}
+    close(fd);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: %s DFU-UTIL PAUSE-MS\n", argv[0]);
+        return 2;
+    }
+    char *const arguments[] = {argv[1], "-d", "0483", "-l", NULL};
+    const long pauseMs = atol(argv[2]);
+    const struct timespec pause = {pauseMs / 1000, pauseMs % 1000 * 1000000L};
+    for (int listing = 0;; ++listing) {
+        int out[2];
+        int err[2];
+        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+            return 1;
+        const pid_t pid = vfork();
+        if (pid == 0) {
+            dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            dup2(err[1], STDERR_FILENO);
+            syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, 0);
+            execve(arguments[0], arguments, environ);
+            _exit(127);
+        }
+        if (pid < 0)
+            return 1;
+        close(out[1]);
+        close(err[1]);
+        const int end = (int)syscall(SYS_pidfd_open, pid, 0);
+        struct pollfd ended = {end, POLLIN, 0};
+        poll(&ended, 1, -1);
+        waitpid(pid, NULL, 0);
+        close(end);
+        readToEnd(out[0]);
+        readToEnd(err[0]);
+        // One line only, to place this run in the cadence: one for each listing would add
+        // a write that the measured thread does not make.
+        if (listing == 0) {
+            puts("listed");
+            fflush(stdout);
+        }
+        nanosleep(&pause, NULL);
+    }
+}
