@@ -49,11 +49,14 @@ int main(int argc, char **argv)
             return 1;
         close(out[1]);
         close(err[1]);
+        // Without a process descriptor (a kernel before 5.3) the reap alone waits.
         const int end = (int)syscall(SYS_pidfd_open, pid, 0);
-        struct pollfd ended = {end, POLLIN, 0};
-        poll(&ended, 1, -1);
+        if (end >= 0) {
+            struct pollfd ended = {end, POLLIN, 0};
+            poll(&ended, 1, -1);
+            close(end);
+        }
         waitpid(pid, NULL, 0);
-        close(end);
         readToEnd(out[0]);
         readToEnd(err[0]);
         // One line only, to place this run in the cadence: one for each listing would add

@@ -385,17 +385,17 @@ class Bench:
             return (children_cpu_seconds(loop.proc.pid), children_cpu_seconds(tool.proc.pid),
                     thread_cpu_ns(tool.proc.pid), len(loop.lines), time.monotonic())
 
-        def lister_thread_ns():
-            with open(f"/proc/{lister.proc.pid}/schedstat") as f:
-                return int(f.read().split()[0])
+        def lister_reading():
+            ns = sum(ns for _, ns in thread_cpu_ns(lister.proc.pid).values())
+            return ns, children_cpu_seconds(lister.proc.pid), len(loops[0].lines), time.monotonic()
 
         before = [reading(tool, loop) for tool, loop in pairs]
-        lister_before = (lister_thread_ns(), children_cpu_seconds(lister.proc.pid), len(loops[0].lines))
+        lister_before = lister_reading()
         time.sleep(self.args.cpu_window)
         after = [reading(tool, loop) for tool, loop in pairs]
-        lister_per_listing = ((lister_thread_ns() - lister_before[0]) / 1e9 /
-                              max(1, len(loops[0].lines) - lister_before[2]))
-        lister_children = (children_cpu_seconds(lister.proc.pid) - lister_before[1]) / (self.args.cpu_window / 60)
+        (ns0, lister_children0, listed0, t0), (ns1, lister_children1, listed1, t1) = lister_before, lister_reading()
+        lister_per_listing = (ns1 - ns0) / 1e9 / max(1, listed1 - listed0)
+        lister_children = (lister_children1 - lister_children0) / ((t1 - t0) / 60)
         tool_cpu, loop_cpu, splits, per_listing = [], [], [], []
         for (loop0, children0, threads0, listed0, t0), (loop1, children1, threads1, listed1, t1) in zip(before, after):
             elapsed_min = (t1 - t0) / 60
