@@ -12,7 +12,8 @@
 // reaps a child that is still running.
 //
 // On Linux the child is started with vfork and execve, so that the large GUI process is
-// never copied for a short dfu-util run; elsewhere QProcess starts it.
+// never copied for a short dfu-util run, and the pipes of a child that ended by itself go
+// on to the next one; elsewhere QProcess starts it.
 class ChildProcess
 {
 public:

@@ -1,5 +1,7 @@
 #include "dfu/childprocess.h"
 
+#include "dfu/childpipes.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QVector>
@@ -31,26 +33,6 @@ void closeDescriptor(int &fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-}
-
-// A descriptor the child must not get under 0, 1 or 2, or a later dup2 onto that number
-// would overwrite it; this happens only when the tool itself was started without them.
-int aboveStandardChannels(int fd)
-{
-    if (fd > STDERR_FILENO)
-        return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    ::close(fd);
-    return moved;
-}
-
-bool makePipe(int ends[2])
-{
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return false;
-    ends[0] = aboveStandardChannels(ends[0]);
-    ends[1] = aboveStandardChannels(ends[1]);
-    return ends[0] >= 0 && ends[1] >= 0;
 }
 
 struct ChildSetup
@@ -137,25 +119,29 @@ pid_t startChild(const ChildSetup &setup, int *failure)
 
 struct Channel
 {
-    int fd = -1;
+    ChildPipe pipe;
+    // The last read found the pipe empty.
+    bool emptied = false;
     QByteArray arrived;
 
-    // False once the child's end is closed.
+    // False once the pipe can no longer be read.
     bool readChunk()
     {
         char buffer[chunkBytes];
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(pipe.readEnd, buffer, sizeof buffer);
+        const int failure = got < 0 ? errno : 0;
+        emptied = failure == EAGAIN;
         if (got > 0)
             arrived.append(buffer, int(got));
-        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR)))
+        if (got > 0 || failure == EAGAIN || failure == EINTR)
             return true;
-        closeDescriptor(fd);
+        closeDescriptor(pipe.readEnd);
         return false;
     }
 
     void drain()
     {
-        for (int i = 0; i < drainChunks && fd >= 0; ++i) {
+        for (int i = 0; i < drainChunks && pipe.readEnd >= 0; ++i) {
             const int before = arrived.size();
             if (!readChunk() || arrived.size() == before)
                 return;
@@ -179,6 +165,7 @@ struct ChildProcess::Impl
     Channel standardOutput;
     Channel standardError;
     bool ended = false;
+    bool signalled = false;
     int status = 0;
     QString error;
 
@@ -189,11 +176,23 @@ struct ChildProcess::Impl
             while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
         }
         closeDescriptor(pidFd);
-        closeDescriptor(standardOutput.fd);
-        closeDescriptor(standardError.fd);
+        ChildPipes pipes{standardOutput.pipe, standardError.pipe};
+        if (pipesReusable())
+            keepChildPipes(pipes);
+        else
+            closeChildPipes(pipes);
     }
 
     bool running() const { return pid > 0 && !ended; }
+
+    // Once a child has ended, only a process it left behind could still write into its
+    // pipes. Neither dfu-util nor the simulator script leaves one when they end by
+    // themselves; a child stopped by a signal may have (a script cut off while its own
+    // child runs), and a pipe that did not run dry shows one still writing.
+    bool pipesReusable() const
+    {
+        return ended && !signalled && WIFEXITED(status) && standardOutput.emptied && standardError.emptied;
+    }
 
     void reapIfEnded()
     {
@@ -229,16 +228,13 @@ ChildProcess::~ChildProcess() = default;
 
 bool ChildProcess::start(const QString &program, const QStringList &arguments)
 {
-    int out[2] = {-1, -1};
-    int err[2] = {-1, -1};
-    if (!makePipe(out) || !makePipe(err)) {
+    ChildPipes pipes;
+    if (!takeChildPipes(pipes)) {
         impl->error = QStringLiteral("pipe: ") + QString::fromLocal8Bit(std::strerror(errno));
-        for (int *ends : {out, err}) {
-            closeDescriptor(ends[0]);
-            closeDescriptor(ends[1]);
-        }
         return false;
     }
+    impl->standardOutput.pipe = pipes.output;
+    impl->standardError.pipe = pipes.error;
 
     const QByteArray path = QFile::encodeName(program);
     QVector<QByteArray> words{path};
@@ -251,13 +247,9 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
 
     // Only a kernel without close_range needs it; the tool never changes its own limit.
     static const int highest = highestDescriptor();
-    const ChildSetup setup{path.constData(), argv.data(), out[1], err[1], highest};
+    const ChildSetup setup{path.constData(), argv.data(), pipes.output.writeEnd, pipes.error.writeEnd, highest};
     int failure = 0;
     const pid_t pid = startChild(setup, &failure);
-    closeDescriptor(out[1]);
-    closeDescriptor(err[1]);
-    impl->standardOutput.fd = out[0];
-    impl->standardError.fd = err[0];
     if (pid < 0) {
         impl->error = QStringLiteral("execvp: ") + QString::fromLocal8Bit(std::strerror(failure));
         return false;
@@ -265,9 +257,6 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments)
     impl->pid = pid;
     // glibc 2.36 declares pidfd_open without C linkage, so the call is made directly.
     impl->pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
-    // A pipe end has no other status flag to keep.
-    for (const int fd : {out[0], err[0]})
-        ::fcntl(fd, F_SETFL, O_NONBLOCK);
     return true;
 }
 
@@ -290,9 +279,9 @@ void ChildProcess::waitForActivity(int ms)
     Channel *watchedChannel[3] = {};
     nfds_t count = 0;
     for (Channel *channel : channels) {
-        if (channel->fd >= 0) {
+        if (channel->pipe.readEnd >= 0) {
             watchedChannel[count] = channel;
-            watched[count++] = {channel->fd, POLLIN, 0};
+            watched[count++] = {channel->pipe.readEnd, POLLIN, 0};
         }
     }
     if (impl->pidFd >= 0)
@@ -334,14 +323,18 @@ bool ChildProcess::waitForFinished(int ms)
 
 void ChildProcess::terminate()
 {
-    if (impl->running())
-        ::kill(impl->pid, SIGTERM);
+    if (!impl->running())
+        return;
+    impl->signalled = true;
+    ::kill(impl->pid, SIGTERM);
 }
 
 void ChildProcess::kill()
 {
-    if (impl->running())
-        ::kill(impl->pid, SIGKILL);
+    if (!impl->running())
+        return;
+    impl->signalled = true;
+    ::kill(impl->pid, SIGKILL);
 }
 
 QByteArray ChildProcess::takeStandardOutput()

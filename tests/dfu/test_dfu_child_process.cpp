@@ -29,6 +29,9 @@ struct Collected
 
 enum class Waiting { ForActivity, ForEnd };
 
+// How a child before the one under test leaves its output channels.
+enum class Previous { ReadToEnd, EndedUnread, StoppedUnread, DroppedWhileRunning, NeverStarted };
+
 // Reads both channels the way the runner does until the child has ended: as the output
 // comes, or, as for a listing, once it has ended or at each pass.
 Collected runToEnd(ChildProcess &child, Waiting waiting = Waiting::ForActivity)
@@ -50,6 +53,7 @@ Collected runToEnd(ChildProcess &child, Waiting waiting = Waiting::ForActivity)
 } // namespace
 
 Q_DECLARE_METATYPE(Waiting)
+Q_DECLARE_METATYPE(Previous)
 
 class TestDfuChildProcess : public QObject
 {
@@ -68,6 +72,9 @@ private slots:
     void childInheritsOnlyItsChannels();
     void childStartsWithDefaultSignals();
     void endlessOutputIsCapped();
+    void nextChildGetsOnlyItsOwnOutput_data();
+    void nextChildGetsOnlyItsOwnOutput();
+    void nextChildGetsNothingFromWhatAStoppedOneLeft();
 
 private:
     std::optional<DfuSettingsGuard> guard;
@@ -274,6 +281,97 @@ void TestDfuChildProcess::endlessOutputIsCapped()
     QVERIFY2(lines.contains(QStringLiteral("will end the listing")), qPrintable(lines.join('\n').left(400)));
     QVERIFY2(lines.last().contains(QRegularExpression("x\" cut after 1048576 bytes, [1-9][0-9]* more bytes dropped$")),
              qPrintable(lines.last().right(200)));
+}
+
+void TestDfuChildProcess::nextChildGetsOnlyItsOwnOutput_data()
+{
+    QTest::addColumn<Previous>("previous");
+    QTest::addRow("after a child whose output was read to the end") << Previous::ReadToEnd;
+    QTest::addRow("after a child whose output was never taken") << Previous::EndedUnread;
+    QTest::addRow("after a child stopped with its output unread") << Previous::StoppedUnread;
+    QTest::addRow("after a child dropped while it ran") << Previous::DroppedWhileRunning;
+    QTest::addRow("after a program that did not start") << Previous::NeverStarted;
+}
+
+// Whatever the child before left in its pipes, or however it ended, none of it reaches
+// the next child's output, and no descriptor of the tool is left behind.
+void TestDfuChildProcess::nextChildGetsOnlyItsOwnOutput()
+{
+    QFETCH(Previous, previous);
+    const auto printing = [](const char *text) { return QStringList{"print", text, "0", text}; };
+    const auto openDescriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    };
+    {
+        ChildProcess warmUp;
+        QVERIFY(warmUp.start(fixtureProgram(), printing("warm\n")));
+        runToEnd(warmUp);
+    }
+    const QStringList descriptorsBefore = openDescriptors();
+    {
+        const QString pidFile = dir.filePath(QStringLiteral("previous.pid"));
+        QFile::remove(pidFile);
+        ChildProcess child;
+        switch (previous) {
+        case Previous::ReadToEnd:
+            QVERIFY(child.start(fixtureProgram(), printing("before\n")));
+            runToEnd(child);
+            break;
+        case Previous::EndedUnread:
+            QVERIFY(child.start(fixtureProgram(), printing("before\n")));
+            QVERIFY(child.waitForFinished(20000));
+            break;
+        case Previous::StoppedUnread:
+            QVERIFY(child.start(fixtureProgram(), {"hold", dir.filePath(QStringLiteral("never"))}));
+            child.kill();
+            QVERIFY(child.waitForFinished(5000));
+            break;
+        case Previous::DroppedWhileRunning:
+            QVERIFY(child.start(fixtureProgram(), {"hang", pidFile}));
+            QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+            break;
+        case Previous::NeverStarted:
+            QVERIFY(!child.start(dir.filePath(QStringLiteral("missing/dfu-util")), {"-V"}));
+            break;
+        }
+    }
+    {
+        ChildProcess next;
+        QVERIFY2(next.start(fixtureProgram(), printing("next\n")), qPrintable(next.errorString()));
+        const Collected collected = runToEnd(next);
+        QCOMPARE(collected.output, QByteArray("next\n"));
+        QCOMPARE(collected.errorOutput, QByteArray("next\n"));
+    }
+#ifdef Q_OS_LINUX
+    QCOMPARE(openDescriptors(), descriptorsBefore);
+#endif
+}
+
+// A child that had to be stopped may leave a process behind that still holds its output
+// channel; what that process prints later must not turn up in a later child's output.
+void TestDfuChildProcess::nextChildGetsNothingFromWhatAStoppedOneLeft()
+{
+#ifdef Q_OS_LINUX
+    const QString pidFile = dir.filePath(QStringLiteral("leaving.pid"));
+    const QString go = dir.filePath(QStringLiteral("go"));
+    const QString mark = dir.filePath(QStringLiteral("stray-written"));
+    const QString hold = dir.filePath(QStringLiteral("hold"));
+    {
+        ChildProcess stopped;
+        QVERIFY(stopped.start(fixtureProgram(), {"leave-writer", pidFile, go, mark}));
+        QTRY_VERIFY_WITH_TIMEOUT(recordedPid(pidFile) > 0, 20000);
+        stopped.kill();
+        QVERIFY(stopped.waitForFinished(5000));
+    }
+    ChildProcess next;
+    QVERIFY2(next.start(fixtureProgram(), {"hold", hold}), qPrintable(next.errorString()));
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 20000);
+    QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+    QCOMPARE(runToEnd(next).output, QByteArray("early\nlate\n"));
+#else
+    QSKIP("Only the Linux launcher hands the pipes of one child on to the next");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestDfuChildProcess)
