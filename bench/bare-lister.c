@@ -1,7 +1,8 @@
-// The least a listing can cost the thread that starts it: two pipes, vfork and execve of
-// dfu-util with its output on them, a wait on the child's process descriptor, the reap,
-// the reads and a pause, on the one thread of a small program. The benchmark sets the
-// worker thread's time per listing beside this one's.
+// The least a listing can cost the thread that starts it: vfork and execve of dfu-util
+// with its output on two pipes, made once and used by every child as the tool does, a
+// wait on the child's process descriptor, the reap, the reads and a pause, on the one
+// thread of a small program. The benchmark sets the worker thread's time per listing
+// beside this one's.
 //   bare-lister DFU-UTIL PAUSE-MS
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -15,11 +16,11 @@
 
 extern char **environ;
 
-static void readToEnd(int fd)
+// The pipe's other end stays open here, so the read ends at an empty pipe, not at its end.
+static void readAll(int fd)
 {
     char buffer[65536];
     while (read(fd, buffer, sizeof buffer) > 0) {}
-    close(fd);
 }
 
 int main(int argc, char **argv)
@@ -31,11 +32,12 @@ int main(int argc, char **argv)
     char *const arguments[] = {argv[1], "-d", "0483", "-l", NULL};
     const long pauseMs = atol(argv[2]);
     const struct timespec pause = {pauseMs / 1000, pauseMs % 1000 * 1000000L};
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || fcntl(out[0], F_SETFL, O_NONBLOCK) != 0
+        || fcntl(err[0], F_SETFL, O_NONBLOCK) != 0)
+        return 1;
     for (int listing = 0;; ++listing) {
-        int out[2];
-        int err[2];
-        if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-            return 1;
         const pid_t pid = vfork();
         if (pid == 0) {
             dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
@@ -47,8 +49,6 @@ int main(int argc, char **argv)
         }
         if (pid < 0)
             return 1;
-        close(out[1]);
-        close(err[1]);
         // Without a process descriptor (a kernel before 5.3) the reap alone waits.
         const int end = (int)syscall(SYS_pidfd_open, pid, 0);
         if (end >= 0) {
@@ -57,8 +57,8 @@ int main(int argc, char **argv)
             close(end);
         }
         waitpid(pid, NULL, 0);
-        readToEnd(out[0]);
-        readToEnd(err[0]);
+        readAll(out[0]);
+        readAll(err[0]);
         // One line only, to place this run in the cadence: one for each listing would add
         // a write that the measured thread does not make.
         if (listing == 0) {
